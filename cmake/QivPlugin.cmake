@@ -1,0 +1,54 @@
+# qiv_add_plugin(NAME SOURCES ... [EXTRA_RES file ...])
+#
+# Builds the deliverable NAME as a plug-in library: plugins/NAME/NAME.so beside a copy of
+# the folder's res/ (plus EXTRA_RES description files shared by several deliverables).
+# Only c4d_main is exported; every other symbol is hidden and bound inside the library.
+#
+# qiv_description_ids(RES_FILE) generates <lower-case name>.h with the named parameter ids
+# of a description file into the shared generated include folder (target qiv_ids).
+
+add_library(qiv_ids INTERFACE)
+target_include_directories(qiv_ids INTERFACE ${QIV_GENERATED_DIR}/include)
+add_custom_target(qiv_ids_gen)
+add_dependencies(qiv_ids qiv_ids_gen)
+
+function(qiv_description_ids RES_FILE)
+  get_filename_component(base ${RES_FILE} NAME_WE)
+  string(TOLOWER ${base} lower)
+  set(out ${QIV_GENERATED_DIR}/include/${lower}.h)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DIN=${RES_FILE} -DOUT=${out} -P ${PROJECT_SOURCE_DIR}/cmake/GenerateIds.cmake
+    DEPENDS ${RES_FILE} ${PROJECT_SOURCE_DIR}/cmake/GenerateIds.cmake
+    COMMENT "Parameter ids of ${base}")
+  add_custom_target(qiv_ids_${lower} DEPENDS ${out})
+  add_dependencies(qiv_ids_gen qiv_ids_${lower})
+endfunction()
+
+function(qiv_add_plugin NAME)
+  cmake_parse_arguments(P "" "" "SOURCES;EXTRA_RES" ${ARGN})
+  set(dir ${QIV_PLUGIN_DIR}/${NAME})
+  add_library(${NAME} MODULE ${P_SOURCES})
+  set_target_properties(${NAME} PROPERTIES
+    PREFIX ""
+    LIBRARY_OUTPUT_DIRECTORY ${dir}
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  target_link_libraries(${NAME} PRIVATE qiv_glue hostlayer qiv_ids)
+  target_link_options(${NAME} PRIVATE
+    -Wl,-Bsymbolic -Wl,--version-script=${PROJECT_SOURCE_DIR}/host/glue/exports.map)
+  set_property(TARGET ${NAME} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/host/glue/exports.map)
+
+  file(GLOB descriptions ${CMAKE_CURRENT_SOURCE_DIR}/res/description/*.res)
+  foreach(res ${descriptions})
+    qiv_description_ids(${res})
+  endforeach()
+
+  add_custom_command(TARGET ${NAME} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/res ${dir}/res)
+  foreach(extra ${P_EXTRA_RES})
+    add_custom_command(TARGET ${NAME} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy ${extra} ${dir}/res/description/)
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY QIV_PLUGIN_TARGETS ${NAME})
+endfunction()

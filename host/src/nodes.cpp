@@ -1,0 +1,326 @@
+// Scene nodes and documents: the node table, hierarchy, matrices, change state,
+// parameters by description id, node messages.
+#include <vector>
+
+#include "internal.h"
+
+using namespace hostlayer;
+
+namespace {
+std::vector<BaseList2D*>& NodeTable() {
+  static std::vector<BaseList2D*> table(1, nullptr);  // id 0 is "no node"
+  return table;
+}
+UInt64 g_nextNodeId = 1;
+BaseDocument* g_activeDocument = nullptr;
+
+// Default value of a declared parameter that the container does not hold.
+bool DeclaredDefault(Int32 dtype, GeData* out) {
+  switch (dtype) {
+    case DTYPE_LONG: *out = GeData(Int32(0)); return true;
+    case DTYPE_REAL: *out = GeData(0.0); return true;
+    case DTYPE_BOOL: *out = GeData(false); return true;
+    case DTYPE_VECTOR: *out = GeData(Vector()); return true;
+    case DTYPE_MATRIX: *out = GeData(Matrix()); return true;
+    case DTYPE_STRING: *out = GeData(String()); return true;
+    case DTYPE_TIME: *out = GeData(BaseTime()); return true;
+    case DTYPE_BASELISTLINK: *out = GeData::MakeLink(nullptr); return true;
+    case CUSTOMDATATYPE_SPLINE:
+    case CUSTOMDATATYPE_INEXCLUDE_LIST:
+    case CUSTOMDATATYPE_PRIORITY: *out = GeData(dtype, DEFAULTVALUE); return true;
+    default: return false;  // buttons have no value
+  }
+}
+
+// Attaches the registered plug-in instance and runs its Init. False when refused.
+bool AttachPlugin(BaseList2D* node, bool wantTag) {
+  const Registration* reg = FindRegistration(node->GetType());
+  if (!reg) return true;                   // a plain node of a built-in or unknown type
+  if (reg->isTag != wantTag) return false;  // an object of a tag type, or the reverse
+  NodeData* data = reg->alloc ? reg->alloc() : nullptr;
+  if (!data) return false;
+  NodeAccess::SetNodeData(node, data);
+  data->Init(node);
+  return true;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+UInt64 hostlayer::RegisterNode(BaseList2D* node) {
+  auto& table = NodeTable();
+  UInt64 id = node->GetNodeId();
+  if (table.size() <= id) table.resize(id + 1, nullptr);
+  table[id] = node;
+  return id;
+}
+
+void hostlayer::UnregisterNode(UInt64 id) {
+  auto& table = NodeTable();
+  if (id < table.size()) table[id] = nullptr;
+}
+
+BaseList2D* hostlayer::LookupNode(UInt64 id) {
+  auto& table = NodeTable();
+  return id < table.size() ? table[id] : nullptr;
+}
+
+void NodeAccess::SetDocTree(GeListNode* n, BaseDocument* doc) {
+  n->doc_ = doc;
+  if (n->isTag_) return;
+  auto* op = static_cast<BaseObject*>(n);
+  for (BaseTag* t = op->GetFirstTag(); t; t = t->GetNext()) t->doc_ = doc;
+  for (GeListNode* c = n->down_; c; c = c->next_) SetDocTree(c, doc);
+}
+
+BaseDocument* GetActiveDocument() { return g_activeDocument; }
+void hostlayer::SetActiveDocument(BaseDocument* doc) { g_activeDocument = doc; }
+
+void EventAdd(Int32) {
+  if (g_activeDocument) NodeAccess::CountEvent(g_activeDocument);
+}
+
+// ---------------------------------------------------------------------------------------
+C4DAtom::C4DAtom(Int32 type) : type_(type), nodeId_(g_nextNodeId++) {}
+C4DAtom::~C4DAtom() = default;
+
+Bool C4DAtom::IsInstanceOf(Int32 type) const {
+  if (type == 0) return true;
+  bool isTag = NodeAccess::IsTag(static_cast<const GeListNode*>(this));
+  if (type == Obase) return !isTag;
+  if (type == Tbase) return isTag;
+  return type_ == type;
+}
+
+Bool C4DAtom::GetParameter(const DescID& id, GeData& out, DESCFLAGS_GET) {
+  if (id.GetDepth() != 1) return false;
+  auto* node = static_cast<BaseList2D*>(this);
+  const BaseContainer* bc = node->GetDataInstance();
+  if (!bc) return false;
+  if (const GeData* d = bc->GetDataPointer(id[0].id)) {
+    out = *d;
+    return true;
+  }
+  const DescriptionTable* desc = DescriptionOf(this);
+  const ParamDecl* decl = desc ? desc->Find(id[0].id) : nullptr;
+  return decl && DeclaredDefault(decl->dtype, &out);
+}
+
+Bool C4DAtom::SetParameter(const DescID& id, const GeData& value, DESCFLAGS_SET) {
+  if (id.GetDepth() != 1) return false;
+  auto* node = static_cast<BaseList2D*>(this);
+  BaseContainer* bc = node->GetDataInstance();
+  if (!bc) return false;
+  bc->SetData(id[0].id, value);
+  node->SetDirty(DIRTYFLAGS_DATA);
+  return true;
+}
+
+Bool C4DAtom::Message(Int32 type, void* data) {
+  auto* node = static_cast<GeListNode*>(this);
+  BaseDocument* doc = node->GetDocument() ? node->GetDocument() : g_activeDocument;
+  if (doc) NodeAccess::RecordMessage(doc, nodeId_, type);
+  return DeliverMessage(node, type, data);
+}
+
+Bool hostlayer::DeliverMessage(GeListNode* node, Int32 type, void* data) {
+  NodeData* nd = node->GetNodeData();
+  return nd ? nd->Message(node, type, data) : true;
+}
+
+// ---------------------------------------------------------------------------------------
+GeListNode::GeListNode(Int32 type) : C4DAtom(type) {}
+GeListNode::~GeListNode() = default;
+
+BaseDocument* GeListNode::GetDocument() const { return doc_; }
+
+void GeListNode::Remove() {
+  if (isTag_) {
+    auto* tag = static_cast<BaseTag*>(this);
+    BaseObject*& owner = NodeAccess::TagOwner(tag);
+    if (owner && NodeAccess::FirstTag(owner) == tag) NodeAccess::FirstTag(owner) = static_cast<BaseTag*>(next_);
+    owner = nullptr;
+  } else if (up_) {
+    if (up_->down_ == this) up_->down_ = next_;
+  } else if (doc_ && NodeAccess::FirstObject(doc_) == this) {
+    NodeAccess::FirstObject(doc_) = static_cast<BaseObject*>(next_);
+  }
+  if (pred_) pred_->next_ = next_;
+  if (next_) next_->pred_ = pred_;
+  next_ = pred_ = up_ = nullptr;
+  NodeAccess::SetDocTree(this, nullptr);
+}
+
+// ---------------------------------------------------------------------------------------
+BaseList2D::BaseList2D(Int32 type) : GeListNode(type) {
+  RegisterNode(this);
+  if (TakeContainerlessNode()) hasContainer_ = false;
+}
+
+BaseList2D::~BaseList2D() { UnregisterNode(GetNodeId()); }
+
+Bool BaseList2D::IsDirty(DIRTYFLAGS flags) const {
+  if ((flags & DIRTYFLAGS_MATRIX) && stamp_[0] != checkpoint_[0]) return true;
+  if ((flags & DIRTYFLAGS_DATA) && stamp_[1] != checkpoint_[1]) return true;
+  return false;
+}
+
+void BaseList2D::SetDirty(DIRTYFLAGS flags) {
+  if (flags & DIRTYFLAGS_MATRIX) ++stamp_[0];
+  if (flags & DIRTYFLAGS_DATA) ++stamp_[1];
+}
+
+// ---------------------------------------------------------------------------------------
+BaseObject::BaseObject(Int32 type) : BaseList2D(type) {}
+
+BaseObject::~BaseObject() {
+  while (GeListNode* child = GetDown()) {
+    child->Remove();
+    delete child;
+  }
+  while (BaseTag* tag = firstTag_) {
+    tag->Remove();
+    delete tag;
+  }
+}
+
+BaseObject* BaseObject::Alloc(Int32 type) {
+  if (!NodeAllocationAllowed(type)) return nullptr;
+  auto* op = new BaseObject(type);
+  if (!AttachPlugin(op, false)) {
+    delete op;
+    return nullptr;
+  }
+  return op;
+}
+
+BaseObject* hostlayer::AllocBareObject(Int32 type) {
+  if (!NodeAllocationAllowed(type)) return nullptr;
+  struct Bare : BaseObject {
+    explicit Bare(Int32 t) : BaseObject(t) {}
+  };
+  return new Bare(type);
+}
+
+void BaseObject::Free(BaseObject*& op) {
+  if (!op) return;
+  op->Remove();
+  delete op;
+  op = nullptr;
+}
+
+Matrix BaseObject::GetMg() const {
+  const BaseObject* up = GetUp();
+  return up ? up->GetMg() * ml_ : ml_;
+}
+
+void BaseObject::SetMl(const Matrix& m) {
+  ml_ = m;
+  SetDirty(DIRTYFLAGS_MATRIX);
+}
+
+void BaseObject::SetMg(const Matrix& m) {
+  const BaseObject* up = GetUp();
+  SetMl(up ? ~up->GetMg() * m : m);
+}
+
+BaseTag* BaseObject::GetTag(Int32 type, Int32 nr) const {
+  for (BaseTag* t = firstTag_; t; t = t->GetNext()) {
+    if (t->GetType() == type && nr-- == 0) return t;
+  }
+  return nullptr;
+}
+
+void BaseObject::InsertTag(BaseTag* tag, BaseTag* pred) {
+  if (!tag) return;
+  tag->Remove();
+  GeListNode* t = tag;
+  if (pred && pred->GetObject() == this) {
+    NodeAccess::Next(t) = pred->GetNext();
+    NodeAccess::Pred(t) = pred;
+    if (pred->GetNext()) NodeAccess::Pred(pred->GetNext()) = t;
+    NodeAccess::Next(pred) = t;
+  } else {
+    NodeAccess::Next(t) = firstTag_;
+    if (firstTag_) NodeAccess::Pred(firstTag_) = t;
+    firstTag_ = tag;
+  }
+  NodeAccess::TagOwner(tag) = this;
+  NodeAccess::SetDocTree(tag, GetDocument());
+}
+
+// ---------------------------------------------------------------------------------------
+BaseTag::BaseTag(Int32 type) : BaseList2D(type) { NodeAccess::MarkTag(this); }
+BaseTag::~BaseTag() = default;
+
+BaseTag* BaseTag::Alloc(Int32 type) {
+  if (!NodeAllocationAllowed(type)) return nullptr;
+  auto* tag = new BaseTag(type);
+  if (!AttachPlugin(tag, true)) {
+    delete tag;
+    return nullptr;
+  }
+  return tag;
+}
+
+BaseTag* hostlayer::AllocBareTag(Int32 type) {
+  if (!NodeAllocationAllowed(type)) return nullptr;
+  struct Bare : BaseTag {
+    explicit Bare(Int32 t) : BaseTag(t) {}
+  };
+  return new Bare(type);
+}
+
+void BaseTag::Free(BaseTag*& tag) {
+  if (!tag) return;
+  tag->Remove();
+  delete tag;
+  tag = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+BaseDocument* BaseDocument::Alloc() {
+  auto* doc = new BaseDocument();
+  TrackDocument(doc, true);
+  return doc;
+}
+
+void BaseDocument::Free(BaseDocument*& doc) {
+  if (!doc) return;
+  TrackDocument(doc, false);
+  if (g_activeDocument == doc) g_activeDocument = nullptr;
+  delete doc;
+  doc = nullptr;
+}
+
+BaseDocument::~BaseDocument() {
+  while (BaseObject* op = first_) BaseObject::Free(op);
+}
+
+void BaseDocument::InsertObject(BaseObject* op, BaseObject* parent, BaseObject* pred) {
+  if (!op || op == parent) return;
+  op->Remove();
+  GeListNode* n = op;
+  if (pred && pred->GetUp() == parent && pred->GetDocument() == this) {
+    NodeAccess::Next(n) = pred->GetNext();
+    NodeAccess::Pred(n) = pred;
+    if (pred->GetNext()) NodeAccess::Pred(pred->GetNext()) = n;
+    NodeAccess::Next(pred) = n;
+  } else {
+    GeListNode* first = parent ? parent->GetDown() : first_;
+    NodeAccess::Next(n) = first;
+    if (first) NodeAccess::Pred(first) = n;
+    if (parent) {
+      NodeAccess::Down(parent) = n;
+    } else {
+      first_ = op;
+    }
+  }
+  NodeAccess::Up(n) = parent;
+  NodeAccess::SetDocTree(op, this);
+}
+
+Bool BaseDocument::AddUndo(Int32 kind, void* node) {
+  const auto* atom = static_cast<const C4DAtom*>(node);
+  undo_.push_back({kind, atom ? atom->GetNodeId() : 0});
+  return true;
+}

@@ -1,0 +1,139 @@
+// Hierarchy, matrices, tags, change state and document records.
+#include <gtest/gtest.h>
+
+#include "plugin_env.h"
+#include "test_plugins.h"
+
+namespace {
+
+class NodesTest : public qivtest::DocTest {};
+
+TEST_F(NodesTest, InsertWithoutPredecessorPutsTheObjectFirst) {
+  BaseObject* root = Add(Onull);
+  BaseObject* a = BaseObject::Alloc(Ojoint);
+  BaseObject* b = BaseObject::Alloc(Ojoint);
+  BaseObject* c = BaseObject::Alloc(Ojoint);
+  doc->InsertObject(a, root, nullptr);
+  doc->InsertObject(b, root, nullptr);  // first: before a
+  doc->InsertObject(c, root, b);        // after b
+  EXPECT_EQ(root->GetDown(), b);
+  EXPECT_EQ(b->GetNext(), c);
+  EXPECT_EQ(c->GetNext(), a);
+  EXPECT_EQ(a->GetPred(), c);
+  EXPECT_EQ(a->GetUp(), root);
+  EXPECT_EQ(a->GetDocument(), doc);
+
+  c->Remove();
+  EXPECT_EQ(b->GetNext(), a);
+  EXPECT_EQ(c->GetDocument(), nullptr);
+  EXPECT_EQ(c->GetUp(), nullptr);
+  b->Remove();
+  EXPECT_EQ(root->GetDown(), a);
+  doc->InsertObject(c, nullptr, nullptr);
+  EXPECT_EQ(doc->GetFirstObject(), c);
+  EXPECT_EQ(c->GetNext(), root);
+  BaseObject::Free(b);
+}
+
+TEST_F(NodesTest, GlobalMatricesUnderAScaledParent) {
+  BaseObject* parent = Add(Onull);
+  BaseObject* child = Add(Ojoint, parent);
+  const Matrix pm(Vector(10, 0, 4), Vector(2, 0, 0), Vector(0, 2, 0), Vector(0, 0, 2));
+  parent->SetMl(pm);
+  child->SetMl(Matrix(Vector(1, 2, 3), Vector(0, 1, 0), Vector(-1, 0, 0), Vector(0, 0, 1)));
+  EXPECT_EQ(child->GetMg().off, Vector(12, 4, 10));
+  EXPECT_EQ(child->GetMg().v1, Vector(0, 2, 0));
+
+  const Matrix target(Vector(20, 6, 0), Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1));
+  child->SetMg(target);
+  EXPECT_EQ(child->GetMl(), ~pm * target);  // nothing normalised
+  EXPECT_EQ(child->GetMl().v1, Vector(0.5, 0, 0));
+  EXPECT_EQ(child->GetMg(), target);
+}
+
+TEST_F(NodesTest, TagsInsertFirstOrAfterAPredecessor) {
+  BaseObject* op = Add(Onull);
+  BaseTag* t1 = hostlayer::AllocBareTag(100);
+  BaseTag* t2 = hostlayer::AllocBareTag(200);
+  BaseTag* t3 = hostlayer::AllocBareTag(100);
+  op->InsertTag(t1);
+  op->InsertTag(t2);      // first
+  op->InsertTag(t3, t1);  // after t1
+  EXPECT_EQ(op->GetFirstTag(), t2);
+  EXPECT_EQ(t2->GetNext(), t1);
+  EXPECT_EQ(t1->GetNext(), t3);
+  EXPECT_EQ(op->GetTag(100), t1);
+  EXPECT_EQ(op->GetTag(100, 1), t3);
+  EXPECT_EQ(op->GetTag(100, 2), nullptr);
+  EXPECT_EQ(op->GetTag(300), nullptr);
+  EXPECT_EQ(t3->GetObject(), op);
+  EXPECT_EQ(t3->GetDocument(), doc);
+  t2->Remove();
+  EXPECT_EQ(op->GetFirstTag(), t1);
+  EXPECT_EQ(t2->GetObject(), nullptr);
+  BaseTag::Free(t2);
+}
+
+TEST_F(NodesTest, ChangeStateLastsUntilTheEndOfAnEvaluation) {
+  BaseObject* op = Add(Onull);
+  EXPECT_TRUE(op->IsDirty(DIRTYFLAGS_MATRIX));  // new
+  EXPECT_TRUE(op->IsDirty(DIRTYFLAGS_DATA));
+  EXPECT_TRUE(op->IsDirty(DIRTYFLAGS_DATA));    // a query consumes nothing
+  hostlayer::EvaluateDocument(doc);
+  EXPECT_FALSE(op->IsDirty(DIRTYFLAGS_MATRIX));
+  EXPECT_FALSE(op->IsDirty(DIRTYFLAGS_DATA));
+
+  op->GetDataInstance()->SetFloat(1, 2.0);  // plain container writes mark nothing
+  op->Message(MSG_UPDATE);
+  EXPECT_FALSE(op->IsDirty(DIRTYFLAGS_DATA));
+
+  op->SetMg(Matrix(Vector(1, 0, 0), Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1)));
+  EXPECT_TRUE(op->IsDirty(DIRTYFLAGS_MATRIX));
+  EXPECT_FALSE(op->IsDirty(DIRTYFLAGS_DATA));
+  EXPECT_TRUE(op->IsDirty(static_cast<DIRTYFLAGS>(DIRTYFLAGS_MATRIX | DIRTYFLAGS_DATA)));
+  hostlayer::EvaluateDocument(doc);
+  op->SetDirty(DIRTYFLAGS_DATA);
+  EXPECT_TRUE(op->IsDirty(DIRTYFLAGS_DATA));
+  EXPECT_FALSE(op->IsDirty(DIRTYFLAGS_MATRIX));
+  hostlayer::EvaluateDocument(doc);
+  EXPECT_FALSE(op->IsDirty(DIRTYFLAGS_DATA));
+}
+
+TEST_F(NodesTest, DocumentRecordsUndoEventsAndPlugInMessages) {
+  BaseObject* op = Add(Onull);
+  doc->AddUndo(UNDOTYPE_NEW, op);
+  EventAdd();
+  EventAdd();
+  op->Message(MSG_UPDATE);
+  ASSERT_EQ(doc->GetUndoLog().size(), 1u);
+  EXPECT_EQ(doc->GetUndoLog()[0].kind, UNDOTYPE_NEW);
+  EXPECT_EQ(doc->GetUndoLog()[0].node, op->GetNodeId());
+  EXPECT_EQ(doc->GetEventCount(), 2);
+  ASSERT_EQ(doc->GetMessageLog().size(), 1u);
+  EXPECT_EQ(doc->GetMessageLog()[0].type, MSG_UPDATE);
+}
+
+TEST_F(NodesTest, FrameRateNeverBelowOne) {
+  EXPECT_EQ(doc->GetFps(), 25);
+  doc->SetFps(0);
+  EXPECT_EQ(doc->GetFps(), 1);
+  doc->SetFps(30);
+  EXPECT_EQ(doc->GetFps(), 30);
+  doc->SetTime(BaseTime(3, 30));
+  EXPECT_EQ(doc->GetTime().Get(), 0.1);
+}
+
+TEST_F(NodesTest, FreeingADocumentFreesItsObjects) {
+  BaseDocument* other = BaseDocument::Alloc();
+  BaseObject* op = BaseObject::Alloc(Onull);
+  other->InsertObject(op, nullptr, nullptr);
+  BaseObject* holder = Add(Onull);
+  holder->GetDataInstance()->SetLink(1, op);
+  EXPECT_EQ(holder->GetDataInstance()->GetObjectLink(1, other), op);
+  BaseDocument::Free(other);
+  EXPECT_EQ(other, nullptr);
+  // The link's target is gone: nothing resolves, whatever document is asked.
+  EXPECT_EQ(holder->GetDataInstance()->GetObjectLink(1, doc), nullptr);
+}
+
+}  // namespace
