@@ -95,7 +95,7 @@ std::vector<ScheduledNode> BuildExecutionList(BaseDocument* doc);
 // Runs the list once, then takes the change checkpoint of every node of the document.
 void EvaluateDocument(BaseDocument* doc);
 
-// Pre-order walk over objects; tags of an object are visited right after it.
+// Pre-order walk over the document's objects.
 void ForEachObject(BaseDocument* doc, const std::function<void(BaseObject*)>& fn);
 
 // ---------------------------------------------------------------------------------------

@@ -1,0 +1,126 @@
+// Matrix inverse, axis rotation and heading-pitch-bank conversions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "c4d_math.h"
+
+namespace {
+
+void ExpectVectorNear(const Vector& a, const Vector& b, Float tol) {
+  EXPECT_NEAR(a.x, b.x, tol);
+  EXPECT_NEAR(a.y, b.y, tol);
+  EXPECT_NEAR(a.z, b.z, tol);
+}
+
+void ExpectMatrixNear(const Matrix& a, const Matrix& b, Float tol) {
+  ExpectVectorNear(a.off, b.off, tol);
+  ExpectVectorNear(a.v1, b.v1, tol);
+  ExpectVectorNear(a.v2, b.v2, tol);
+  ExpectVectorNear(a.v3, b.v3, tol);
+}
+
+bool IsFinite(const Vector& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace
+
+TEST(MatrixInverse, UndoesAnAffineMatrix) {
+  const Matrix m({1.0, -2.0, 3.5}, {2.0, 0.5, 0.0}, {-1.0, 3.0, 0.25}, {0.5, 0.0, 4.0});
+  ExpectMatrixNear(m * ~m, Matrix(), 1e-14);
+  ExpectMatrixNear(~m * m, Matrix(), 1e-14);
+  ExpectVectorNear(~m * (m * Vector(7.0, -3.0, 2.0)), Vector(7.0, -3.0, 2.0), 1e-13);
+}
+
+TEST(MatrixInverse, IsNotTheTranspose) {
+  const Matrix scaled({0.0, 0.0, 0.0}, {2.0, 0.0, 0.0}, {0.0, 4.0, 0.0}, {0.0, 0.0, 0.5});
+  const Matrix inv = ~scaled;
+  EXPECT_EQ(inv.v1, Vector(0.5, 0.0, 0.0));
+  EXPECT_EQ(inv.v2, Vector(0.0, 0.25, 0.0));
+  EXPECT_EQ(inv.v3, Vector(0.0, 0.0, 2.0));
+}
+
+TEST(MatrixInverse, SingularGivesIdentity) {
+  const Matrix flat({5.0, 6.0, 7.0}, {1.0, 2.0, 3.0}, {2.0, 4.0, 6.0}, {0.0, 0.0, 1.0});
+  ASSERT_EQ(flat.GetDeterminant(), 0.0);
+  EXPECT_EQ(~flat, Matrix());
+  const Matrix zero{Vector(), Vector(), Vector(), Vector()};
+  EXPECT_EQ(~zero, Matrix());
+}
+
+TEST(RotAxis, QuarterTurnAboutZ) {
+  const Matrix r = RotAxisToMatrix({0.0, 0.0, 1.0}, PI / 2.0);
+  ExpectVectorNear(r * Vector(1.0, 0.0, 0.0), {0.0, -1.0, 0.0}, 1e-15);
+  ExpectVectorNear(r * Vector(0.0, 1.0, 0.0), {1.0, 0.0, 0.0}, 1e-15);
+  EXPECT_EQ(r.off, Vector());
+}
+
+TEST(RotAxis, UnnormalisedAxisAndFormula) {
+  const Vector axis(1.0, 2.0, -2.0);  // length 3
+  const Float a = 0.7;
+  const Matrix r = RotAxisToMatrix(axis * 5.0, a);
+  const Vector b = axis / 3.0;
+  const Vector v(0.3, -1.2, 2.0);
+  const Vector expected = v * std::cos(a) - Cross(b, v) * std::sin(a) + b * Dot(b, v) * (1.0 - std::cos(a));
+  ExpectVectorNear(r * v, expected, 1e-14);
+  ExpectVectorNear(r * b, b, 1e-15);  // the axis stays put
+  EXPECT_NEAR(r.GetDeterminant(), 1.0, 1e-14);
+}
+
+TEST(RotAxis, ZeroAxisOrZeroAngleIsIdentity) {
+  EXPECT_EQ(RotAxisToMatrix(Vector(), 1.0), Matrix());
+  EXPECT_EQ(RotAxisToMatrix({0.0, 1.0, 0.0}, 0.0), Matrix());
+}
+
+TEST(HpbRotation, MatchesTheProductOfAxisRotations) {
+  const Float h = 0.4, p = -0.3, b = 1.1;
+  // RotAxisToMatrix turns the other way round, so the right-handed Ry(h) is a turn by -h.
+  const Matrix expected = RotAxisToMatrix({0.0, 1.0, 0.0}, -h) * RotAxisToMatrix({1.0, 0.0, 0.0}, -p) *
+                          RotAxisToMatrix({0.0, 0.0, 1.0}, -b);
+  ExpectMatrixNear(RotationToMatrix({h, p, b}, ROTATIONORDER_HPB), expected, 1e-15);
+}
+
+TEST(HpbRotation, RoundTripsAngles) {
+  const Vector table[] = {
+      {0.0, 0.0, 0.0},   {0.5, 0.0, 0.0},    {0.0, 0.5, 0.0},  {0.0, 0.0, 0.5},   {1.0, -0.7, 2.5},
+      {-3.0, 1.2, -0.1}, {3.1, -1.5, 3.1},   {-2.0, 0.2, 1.9}, {0.25, 1.5, -2.75}, {PI / 2.0, 0.3, -PI / 2.0},
+  };
+  for (const Vector& angles : table) {
+    SCOPED_TRACE(testing::Message() << angles.x << " " << angles.y << " " << angles.z);
+    const Matrix m = RotationToMatrix(angles, ROTATIONORDER_HPB);
+    ExpectVectorNear(MatrixToRotation(m, ROTATIONORDER_HPB), angles, 1e-12);
+  }
+}
+
+TEST(HpbRotation, GimbalLockGivesTheSameMatrix) {
+  // Exact lock: v3 on the y axis, so bank is fixed at 0 and heading carries the turn.
+  for (Float p : {PI / 2.0, -PI / 2.0}) {
+    Matrix m = RotationToMatrix({0.6, p, 0.2}, ROTATIONORDER_HPB);
+    m.v3 = {0.0, p > 0.0 ? -1.0 : 1.0, 0.0};
+    const Vector r = MatrixToRotation(m, ROTATIONORDER_HPB);
+    EXPECT_EQ(r.z, 0.0);
+    EXPECT_NEAR(r.y, p, 1e-15);
+    ExpectMatrixNear(RotationToMatrix(r, ROTATIONORDER_HPB), m, 1e-15);
+  }
+}
+
+TEST(HpbRotation, ScaledMatrixGivesTheSameAngles) {
+  const Vector angles(0.8, -0.4, 2.0);
+  Matrix m = RotationToMatrix(angles, ROTATIONORDER_HPB);
+  m.v1 *= 3.0;
+  m.v2 *= 0.25;
+  m.v3 *= 7.5;
+  m.off = {10.0, 20.0, 30.0};
+  ExpectVectorNear(MatrixToRotation(m, ROTATIONORDER_HPB), angles, 1e-14);
+}
+
+TEST(HpbRotation, DegenerateMatricesGiveFiniteAngles) {
+  const Matrix table[] = {
+      Matrix(Vector(), Vector(), Vector(), Vector()),
+      Matrix(Vector(), {1.0, 0.0, 0.0}, {1.0, 0.0, 0.0}, {1.0, 0.0, 0.0}),
+      Matrix(Vector(), {0.0, 2.0, 0.0}, Vector(), {0.0, 1.0, 0.0}),
+  };
+  for (const Matrix& m : table) {
+    EXPECT_TRUE(IsFinite(MatrixToRotation(m, ROTATIONORDER_HPB)));
+  }
+  EXPECT_EQ(MatrixToRotation(table[0], ROTATIONORDER_HPB), Vector());
+}
