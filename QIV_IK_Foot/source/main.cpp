@@ -1,0 +1,10 @@
+// Library entry of the IK Foot controller.
+#include "c4d.h"
+#include "ik_plugin.h"
+#include "object/qiv_ik_foot.h"
+
+Bool PluginStart() { return RegisterQIVIKFoot(); }
+
+Bool PluginMessage(Int32 id, void* data) { return qivik::HandlePluginMessage(id, data); }
+
+void PluginEnd() {}
