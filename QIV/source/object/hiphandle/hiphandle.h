@@ -1,0 +1,39 @@
+// The rig object: a stateless bundle of behaviour over the parameters of its node's
+// container. The methods are defined in the files named beside them.
+#pragma once
+
+#include "c4d.h"
+
+class HipHandle : public ObjectData {
+ public:
+  static NodeData* Alloc();
+
+  // Host node methods, in the order of the host's virtual table.
+  Bool Init(GeListNode* node) override;                                      // hiphandle.cpp
+  Bool Message(GeListNode* node, Int32 type, void* data) override;           // hiphandle_message.cpp
+  Bool GetDEnabling(GeListNode* node, const DescID& id, const GeData& value, DESCFLAGS_ENABLE flags,
+                    const BaseContainer* itemDesc) override;                 // hiphandle.cpp
+  DRAWRESULT Draw(BaseObject* op, DRAWPASS pass, BaseDraw* bd, BaseDrawHelp* bh) override;  // hiphandle_draw.cpp
+  Bool AddToExecution(BaseObject* op, PriorityList* list) override;          // hiphandle.cpp
+  EXECUTIONRESULT Execute(BaseObject* op, BaseDocument* doc, BaseThread* bt, Int32 priority,
+                          EXECUTIONFLAGS flags) override;                    // hiphandle_execute.cpp
+  Int32 GetHandleCount(BaseObject* op) override;                             // hiphandle_handles.cpp
+  void GetHandle(BaseObject* op, Int32 i, HandleInfo& info) override;        // hiphandle_handles.cpp
+  void SetHandle(BaseObject* op, Int32 i, Vector p, const HandleInfo& info) override;  // hiphandle_drag.cpp
+
+  // The rig's own operations. None uses the instance: everything comes in as arguments.
+  virtual void EvaluateWalkCycle(BaseObject* op, BaseContainer* bc, BaseDocument* doc);     // hiphandle_solvers.cpp
+  virtual void FitMarkersToBones(BaseObject* op, BaseContainer* bc, BaseDocument* doc);     // hiphandle_solvers.cpp
+  virtual void ReadMarkersFromBones(BaseObject* op, BaseContainer* bc, BaseDocument* doc);  // hiphandle_solvers.cpp
+  virtual void PoseBonesFromMarkers(const Matrix& mg, BaseContainer* bc, BaseDocument* doc);  // hiphandle_solvers.cpp
+  virtual Bool WriteText(BaseFile* file, String text);                                      // hiphandle_settings.cpp
+  virtual Bool ReadLine(BaseFile* file, String& line);                                      // hiphandle_settings.cpp
+  virtual Bool ParseVectorLine(String line, Float& x, Float& y, Float& z);                  // hiphandle_settings.cpp
+  virtual Bool ParseFloatLine(String line, Float& v);                                       // hiphandle_settings.cpp
+  virtual Bool SavePrefFile(BaseFile* file, const BaseContainer& bc);                       // hiphandle_settings.cpp
+  virtual Bool SaveWalkFile(BaseFile* file, const BaseContainer& bc);                       // hiphandle_settings.cpp
+  virtual void LinkJointsByLongNames(BaseContainer* bc, BaseObject* first);                 // hiphandle_setup.cpp
+  virtual void LinkJointsByShortNames(BaseContainer* bc, BaseObject* first);                // hiphandle_setup.cpp
+};
+
+Bool RegisterHipHandle();

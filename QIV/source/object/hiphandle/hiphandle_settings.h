@@ -1,0 +1,40 @@
+// The rig's two settings text files, "pref" and "walk": one entry per line in the fixed
+// order of the file's entry list, no header. Vector lines hold three numbers, Float lines
+// one, Bool lines "1" or "0"; every number is followed by one space and every line ends
+// with CR LF. The writer and the loader of a file share its entry list.
+#pragma once
+
+#include <span>
+
+#include "hiphandle.h"
+
+namespace hiphandle {
+
+enum class EntryKind : unsigned char { Vector, Float, Bool };
+
+struct SettingsEntry {
+  Int32 id;
+  EntryKind kind;
+};
+
+struct SettingsFile {
+  std::span<const SettingsEntry> entries;  // in line order
+  Int32 saveTitle;                         // TITLE_... of the file selector
+  Int32 loadTitle;
+  const char* suffix;                      // forced on saving
+  Bool (HipHandle::*save)(BaseFile*, const BaseContainer&);
+  // Runs after each loaded entry, as if the artist had set it in the panel; may be null.
+  void (*afterLoad)(BaseContainer& bc, Int32 id);
+};
+
+extern const SettingsFile kPrefFile;  // 85 lines of pose and posture settings
+extern const SettingsFile kWalkFile;  // 23 Float lines of walk settings
+
+// Writes one line per entry; false as soon as a write fails.
+Bool WriteEntries(HipHandle& rig, BaseFile* file, std::span<const SettingsEntry> entries,
+                  const BaseContainer& bc);
+// Reads one line per entry and sets the entries whose lines parse whole; a missing, empty
+// or unreadable line leaves its parameter as it was.
+void ReadEntries(HipHandle& rig, BaseFile* file, const SettingsFile& kind, BaseContainer& bc);
+
+}  // namespace hiphandle

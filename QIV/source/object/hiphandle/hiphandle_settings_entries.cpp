@@ -1,0 +1,112 @@
+// Entry lists of the two settings files. A line's place alone says which parameter it
+// carries, so these orders are the file formats.
+#include "hiphandle_message.h"
+#include "hiphandle_settings.h"
+#include "hiphandle_walk_mirrors.h"
+#include "ohiphandle.h"
+
+namespace hiphandle {
+namespace {
+
+constexpr SettingsEntry V(Int32 id) { return {id, EntryKind::Vector}; }
+constexpr SettingsEntry F(Int32 id) { return {id, EntryKind::Float}; }
+constexpr SettingsEntry B(Int32 id) { return {id, EntryKind::Bool}; }
+
+const SettingsEntry kPrefEntries[] = {
+    // Lines 1-21: posture vectors, the pose preset vectors 13019 and 13011, the hip offset.
+    V(HIPHANDLE_PREF_10094),
+    V(HIPHANDLE_PREF_10095),
+    V(HIPHANDLE_PREF_10093),
+    V(HIPHANDLE_PREF_10089),
+    V(HIPHANDLE_PREF_13004),
+    V(HIPHANDLE_PREF_13025),
+    V(HIPHANDLE_PREF_13017),
+    V(HIPHANDLE_PREF_10632),
+    V(HIPHANDLE_PRESET_13019),
+    V(HIPHANDLE_PRESET_13011),
+    V(HIPHANDLE_PREF_10600),
+    V(HIPHANDLE_PREF_10601),
+    V(HIPHANDLE_PREF_10602),
+    V(HIPHANDLE_PREF_10603),
+    V(HIPHANDLE_PREF_10604),
+    V(HIPHANDLE_HIP_OFFSET),
+    V(HIPHANDLE_PREF_14026),
+    V(HIPHANDLE_PREF_10096),
+    V(HIPHANDLE_PREF_14032),
+    V(HIPHANDLE_PREF_14027),
+    V(HIPHANDLE_PREF_14028),
+    // Lines 22-31: two posture values and further posture vectors.
+    F(HIPHANDLE_PREF_14033),
+    F(HIPHANDLE_PREF_14034),
+    V(HIPHANDLE_PREF_10629),
+    V(HIPHANDLE_PREF_10575),
+    V(HIPHANDLE_PREF_10605),
+    V(HIPHANDLE_PREF_10606),
+    V(HIPHANDLE_PREF_10607),
+    V(HIPHANDLE_PREF_10608),
+    V(HIPHANDLE_PREF_12071),
+    V(HIPHANDLE_PREF_12070),
+    // Lines 32-35: the posture switch, the leg offset and 13011 again (this line's value wins).
+    B(HIPHANDLE_PREF_10557),
+    F(HIPHANDLE_LEG_OFFSET_X),
+    F(HIPHANDLE_LEG_OFFSET_Y),
+    V(HIPHANDLE_PRESET_13011),
+    // Lines 36-85: ten groups of five pose preset vectors, ids base + 3, + 4, + 1, + 2, base.
+    V(HIPHANDLE_PRESET_13023), V(HIPHANDLE_PRESET_13024), V(HIPHANDLE_PRESET_13021),
+    V(HIPHANDLE_PRESET_13022), V(HIPHANDLE_PRESET_13020),
+    V(HIPHANDLE_PRESET_13063), V(HIPHANDLE_PRESET_13064), V(HIPHANDLE_PRESET_13061),
+    V(HIPHANDLE_PRESET_13062), V(HIPHANDLE_PRESET_13060),
+    V(HIPHANDLE_PRESET_13002), V(HIPHANDLE_PRESET_13003), V(HIPHANDLE_PRESET_13000),
+    V(HIPHANDLE_PRESET_13001), V(HIPHANDLE_PRESET_12999),
+    V(HIPHANDLE_PRESET_13033), V(HIPHANDLE_PRESET_13034), V(HIPHANDLE_PRESET_13031),
+    V(HIPHANDLE_PRESET_13032), V(HIPHANDLE_PRESET_13030),
+    V(HIPHANDLE_PRESET_13043), V(HIPHANDLE_PRESET_13044), V(HIPHANDLE_PRESET_13041),
+    V(HIPHANDLE_PRESET_13042), V(HIPHANDLE_PRESET_13040),
+    V(HIPHANDLE_PRESET_13053), V(HIPHANDLE_PRESET_13054), V(HIPHANDLE_PRESET_13051),
+    V(HIPHANDLE_PRESET_13052), V(HIPHANDLE_PRESET_13050),
+    V(HIPHANDLE_PRESET_15023), V(HIPHANDLE_PRESET_15024), V(HIPHANDLE_PRESET_15021),
+    V(HIPHANDLE_PRESET_15022), V(HIPHANDLE_PRESET_15020),
+    V(HIPHANDLE_PRESET_15063), V(HIPHANDLE_PRESET_15064), V(HIPHANDLE_PRESET_15061),
+    V(HIPHANDLE_PRESET_15062), V(HIPHANDLE_PRESET_15060),
+    V(HIPHANDLE_PRESET_15002), V(HIPHANDLE_PRESET_15003), V(HIPHANDLE_PRESET_15000),
+    V(HIPHANDLE_PRESET_15001), V(HIPHANDLE_PRESET_14999),
+    V(HIPHANDLE_PRESET_15053), V(HIPHANDLE_PRESET_15054), V(HIPHANDLE_PRESET_15051),
+    V(HIPHANDLE_PRESET_15052), V(HIPHANDLE_PRESET_15050),
+};
+
+const SettingsEntry kWalkEntries[] = {
+    F(HIPHANDLE_TIME_OFFSET),
+    F(HIPHANDLE_CYCLE_RATE),
+    F(HIPHANDLE_SPEED),
+    F(HIPHANDLE_CLIMB),
+    F(HIPHANDLE_STAIR_STEP_HEIGHT),
+    F(HIPHANDLE_STAIR_STEP_DEPTH),
+    F(HIPHANDLE_ARM_PHASE_OFFSET),
+    F(HIPHANDLE_WALK_10576),
+    F(HIPHANDLE_WALK_10558_X),
+    F(HIPHANDLE_WALK_10569_X),
+    F(HIPHANDLE_WALK_10569_Y),
+    F(HIPHANDLE_WALK_PHASE_OFFSET),
+    F(HIPHANDLE_WALK_10507_X),
+    F(HIPHANDLE_WALK_10507_Y),
+    F(HIPHANDLE_WALK_10507_Z),
+    F(HIPHANDLE_WALK_10508_X),
+    F(HIPHANDLE_WALK_10508_Y),
+    F(HIPHANDLE_WALK_10508_Z),
+    F(HIPHANDLE_STRIDE_X),
+    F(HIPHANDLE_STRIDE_Y),
+    F(HIPHANDLE_STRIDE_Z),
+    F(HIPHANDLE_WALK_10530_X),
+    F(HIPHANDLE_WALK_10530_Y),
+};
+
+}  // namespace
+
+const SettingsFile kPrefFile = {kPrefEntries, TITLE_SAVE_PREF, TITLE_LOAD_PREF, "pref",
+                                 &HipHandle::SavePrefFile, nullptr};
+
+// A loaded walk Float rebuilds the Vector it feeds, as a panel edit of it would.
+const SettingsFile kWalkFile = {kWalkEntries, TITLE_SAVE_WALK, TITLE_LOAD_WALK, "walk",
+                                 &HipHandle::SaveWalkFile, MirrorWalkFloat};
+
+}  // namespace hiphandle

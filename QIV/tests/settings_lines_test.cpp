@@ -1,0 +1,229 @@
+// The rig's settings-file line routines: parsing vector and float lines, reading lines
+// from a byte file, writing text, and whole entry lists written and read back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "hostlayer/host.h"
+#include "object/hiphandle/hiphandle.h"
+#include "object/hiphandle/hiphandle_settings.h"
+#include "ohiphandle.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string TempPath(const std::string& name) {
+  return (fs::path(::testing::TempDir()) / ("qiv_lines_" + name)).string();
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A byte file opened on `path`, closed and freed with the holder.
+struct OpenFile {
+  OpenFile(const std::string& path, FILEOPEN mode) : file(BaseFile::Alloc()) {
+    EXPECT_TRUE(file->Open(Filename(path.c_str()), mode));
+  }
+  ~OpenFile() { BaseFile::Free(file); }
+  BaseFile* file;
+};
+
+// Every line ReadLine gives for a file holding `bytes`.
+std::vector<std::string> ReadAllLines(HipHandle& rig, const std::string& bytes) {
+  const std::string path = TempPath("read");
+  std::ofstream(path, std::ios::binary) << bytes;
+  OpenFile f(path, FILEOPEN_READ);
+  std::vector<std::string> lines;
+  String line("untouched");
+  while (rig.ReadLine(f.file, line)) {
+    lines.push_back(line.GetStd());
+    line = String("untouched");
+  }
+  EXPECT_EQ(line.GetStd(), "untouched");
+  return lines;
+}
+
+class SettingsLinesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { hostlayer::hooks::Reset(); }
+  void TearDown() override { hostlayer::hooks::Reset(); }
+  HipHandle rig;
+};
+
+struct VectorLineCase {
+  const char* line;
+  bool ok;
+  Vector v;  // when ok
+};
+
+const VectorLineCase kVectorLines[] = {
+    {"1 2 3 ", true, {1, 2, 3}},
+    {"1 2 3 4 ", true, {1, 2, 3}},
+    {"1 2 3 junk", true, {1, 2, 3}},
+    {"0.15 -16.5 19.0 ", true, {0.15, -16.5, 19.0}},
+    {"1.0e-07 +2 -3e2 ", true, {1e-7, 2, -300}},
+    {"1 2 3", false, {}},      // no space after the 3
+    {"1 2 ", false, {}},       // too few numbers
+    {"1  2 3 ", false, {}},    // two spaces: an empty token
+    {" 1 2 3 ", false, {}},    // leading space: an empty token
+    {"1 two 3 ", false, {}},   // not a number
+    {"1 2 3x ", false, {}},    // a number with a tail
+    {"1\n 2 3 ", false, {}},   // an LF is part of the token
+    {"", false, {}},
+};
+
+TEST_F(SettingsLinesTest, VectorLines) {
+  for (const VectorLineCase& c : kVectorLines) {
+    SCOPED_TRACE(c.line);
+    Float x = -7.0, y = -7.0, z = -7.0;
+    EXPECT_EQ(rig.ParseVectorLine(String(c.line), x, y, z), c.ok);
+    // A failed parse writes none of the numbers.
+    EXPECT_EQ(Vector(x, y, z), c.ok ? c.v : Vector(-7.0, -7.0, -7.0));
+  }
+}
+
+struct FloatLineCase {
+  const char* line;
+  bool ok;
+  Float v;
+};
+
+const FloatLineCase kFloatLines[] = {
+    {"7 ", true, 7},          {"-0.5 ", true, -0.5},    {"1 2 3 ", true, 1},
+    {"19.0 junk", true, 19},  {"7", false, 0},          {" 7 ", false, 0},
+    {"abc ", false, 0},       {"1e400 ", false, 0},     {"", false, 0},
+};
+
+TEST_F(SettingsLinesTest, FloatLines) {
+  for (const FloatLineCase& c : kFloatLines) {
+    SCOPED_TRACE(c.line);
+    Float v = -7.0;
+    EXPECT_EQ(rig.ParseFloatLine(String(c.line), v), c.ok);
+    EXPECT_EQ(v, c.ok ? c.v : -7.0);
+  }
+}
+
+TEST_F(SettingsLinesTest, NonFiniteNumbersReadBack) {
+  Float x = 0.0, y = 0.0, z = 0.0;
+  ASSERT_TRUE(rig.ParseVectorLine(String("nan inf -inf "), x, y, z));
+  EXPECT_TRUE(std::isnan(x));
+  EXPECT_EQ(y, std::numeric_limits<Float>::infinity());
+  EXPECT_EQ(z, -std::numeric_limits<Float>::infinity());
+}
+
+struct ReadCase {
+  const char* what;
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+TEST_F(SettingsLinesTest, ReadLineSplitsAtCrAndSkipsOneLf) {
+  const std::string hundred(100, 'a');
+  const std::string tooLong = std::string(100, 'b') + std::string(150, 'c');
+  const ReadCase cases[] = {
+      {"CR LF", "1 \r\n2 \r\n", {"1 ", "2 "}},
+      {"CR only", "1 \r2 \r", {"1 ", "2 "}},
+      {"LF only: one line", "1 \n2 \n", {"1 \n2 \n"}},
+      {"LF then CR", "1 \n\r2 ", {"1 \n", "2 "}},
+      {"no last line end", "1 \r\n2 ", {"1 ", "2 "}},
+      {"empty lines", "1 \r\n\r\n\r2 \r\n", {"1 ", "", "", "2 "}},
+      {"CR CR LF", "\r\r\n", {"", ""}},
+      {"exactly 100 characters", hundred + "\r\nx\r\n", {hundred, "x"}},
+      {"100 characters at the end", hundred, {hundred}},
+      {"over-long line", tooLong + "\r\nx\r\n", {std::string(100, 'b'), "x"}},
+      {"over-long line with CR only", tooLong + "\rx", {std::string(100, 'b'), "x"}},
+      {"empty file", "", {}},
+  };
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ReadAllLines(rig, c.bytes), c.lines);
+  }
+}
+
+TEST_F(SettingsLinesTest, WriteTextWritesSevenBitBytesWithoutTerminator) {
+  const std::string longText(3000, 'z');  // far beyond any settings line
+  const struct {
+    std::string text;
+    std::string bytes;
+  } cases[] = {
+      {"1 \r\n", "1 \r\n"},
+      {"0 \r\n", std::string("\x30\x20\x0d\x0a")},
+      {"", ""},
+      {"a\xe9z", "a?z"},
+      {longText, longText},
+  };
+  const std::string path = TempPath("write");
+  for (const auto& c : cases) {
+    {
+      OpenFile f(path, FILEOPEN_WRITE);
+      EXPECT_TRUE(rig.WriteText(f.file, String(c.text)));
+    }
+    EXPECT_EQ(ReadFile(path), c.bytes);
+  }
+}
+
+TEST_F(SettingsLinesTest, WriteTextReportsAFailedWrite) {
+  OpenFile f(TempPath("fail"), FILEOPEN_WRITE);
+  hostlayer::hooks::FailWritesAfter(6);
+  EXPECT_TRUE(rig.WriteText(f.file, String("1.0 \r\n")));
+  EXPECT_FALSE(rig.WriteText(f.file, String("2.0 \r\n")));
+}
+
+// Values whose decimal forms are long or unusual all come back exactly through a file.
+TEST_F(SettingsLinesTest, EntryListsReadBackExactly) {
+  const Float values[] = {0.15, 1.0 / 3.0, -16.5, 1e-7, 1e300, -0.0, 5e-324,
+                          std::numeric_limits<Float>::max(), 123456789.125, -2.0 / 7.0};
+  const int count = static_cast<int>(std::size(values));
+  for (const hiphandle::SettingsFile* kind : {&hiphandle::kPrefFile, &hiphandle::kWalkFile}) {
+    BaseContainer written;
+    int k = 0;
+    auto next = [&] { return values[k++ % count]; };
+    for (const hiphandle::SettingsEntry& e : kind->entries) {
+      switch (e.kind) {
+        case hiphandle::EntryKind::Vector: written.SetVector(e.id, Vector(next(), next(), next())); break;
+        case hiphandle::EntryKind::Float: written.SetFloat(e.id, next()); break;
+        case hiphandle::EntryKind::Bool: written.SetBool(e.id, true); break;
+      }
+    }
+    const std::string path = TempPath("entries");
+    {
+      OpenFile f(path, FILEOPEN_WRITE);
+      EXPECT_TRUE((rig.*kind->save)(f.file, written));
+    }
+    BaseContainer read;
+    {
+      OpenFile f(path, FILEOPEN_READ);
+      hiphandle::ReadEntries(rig, f.file, *kind, read);
+    }
+    for (const hiphandle::SettingsEntry& e : kind->entries) {
+      SCOPED_TRACE(e.id);
+      switch (e.kind) {
+        case hiphandle::EntryKind::Vector: EXPECT_EQ(read.GetVector(e.id), written.GetVector(e.id)); break;
+        case hiphandle::EntryKind::Float: EXPECT_EQ(read.GetFloat(e.id), written.GetFloat(e.id)); break;
+        case hiphandle::EntryKind::Bool: EXPECT_EQ(read.GetBool(e.id), true); break;
+      }
+    }
+  }
+}
+
+TEST_F(SettingsLinesTest, SaveStopsAtTheFirstFailedWrite) {
+  const std::string path = TempPath("stop");
+  BaseContainer bc;
+  {
+    OpenFile f(path, FILEOPEN_WRITE);
+    hostlayer::hooks::FailWritesAfter(12);
+    EXPECT_FALSE(rig.SaveWalkFile(f.file, bc));
+  }
+  EXPECT_EQ(ReadFile(path), "0.0 \r\n0.0 \r\n");
+}
+
+}  // namespace
