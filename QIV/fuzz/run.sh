@@ -5,6 +5,6 @@ set -e
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build-fuzz}
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
-  -DQIV_FUZZ=ON -DQIV_BENCHMARKS=OFF -DQIV_DELIVERABLES=QIV >/dev/null
+  -DQIV_FUZZ=ON -DQIV_SANITIZE=ON -DQIV_BENCHMARKS=OFF -DQIV_DELIVERABLES=QIV >/dev/null
 cmake --build "$build" --target qiv_settings_fuzz
 ctest --test-dir "$build" -R '^qiv_settings_fuzz$' --output-on-failure

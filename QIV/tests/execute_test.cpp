@@ -9,11 +9,12 @@
 
 #include "object/hiphandle/hiphandle.h"
 #include "ohiphandle.h"
+#include "bare_rig_fixture.h"
 #include "plugin_env.h"
 
 namespace {
 
-constexpr Int32 kRigType = 1036581;
+using rigtest::kRigType;
 constexpr Int32 kPoseTagType = 1036700;
 constexpr Int32 kPoseTagEnabled = 1005;
 
@@ -65,20 +66,12 @@ void ExpectSameContainer(const BaseContainer& a, const BaseContainer& b) {
   }
 }
 
-// A bare rig (the class is driven directly) under a turned and moved parent, so that its
-// global matrix differs from its local one, carrying a bare pose tag.
-class ExecuteTest : public qivtest::DocTest {
+// A bare rig carrying a bare pose tag, its defaults written by Init.
+class ExecuteTest : public rigtest::BareRigTest<RecordingRig> {
  protected:
   void SetUp() override {
-    DocTest::SetUp();
-    parent = hostlayer::AllocBareObject(Onull);
-    doc->InsertObject(parent, nullptr, nullptr);
-    parent->SetMl(Matrix(Vector(10, 0, -4), Vector(0, 0, -1), Vector(0, 1, 0), Vector(1, 0, 0)));
-    rig = hostlayer::AllocBareObject(kRigType);
-    doc->InsertObject(rig, parent, nullptr);
-    rig->SetMl(Matrix(Vector(1, 2, 3), Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1)));
+    BareRigTest::SetUp();
     ASSERT_TRUE(plugin.Init(rig));
-    bc = rig->GetDataInstance();
     tag = hostlayer::AllocBareTag(kPoseTagType);
     rig->InsertTag(tag);
   }
@@ -90,11 +83,7 @@ class ExecuteTest : public qivtest::DocTest {
   // Ends an evaluation of the document: nothing counts as changed any more.
   void Checkpoint() { hostlayer::EvaluateDocument(doc); }
 
-  RecordingRig plugin;
-  BaseObject* parent = nullptr;
-  BaseObject* rig = nullptr;
   BaseTag* tag = nullptr;
-  BaseContainer* bc = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------

@@ -5,30 +5,15 @@
 #include "object/hiphandle/hiphandle.h"
 #include "object/hiphandle/hiphandle_defaults.h"
 #include "ohiphandle.h"
+#include "bare_rig_fixture.h"
 #include "plugin_env.h"
 
 namespace {
 
-constexpr Int32 kRigType = 1036581;
+using rigtest::kRigType;
 constexpr Int32 kDefaultCount = 503;
 
-class InitTest : public qivtest::DocTest {
- protected:
-  void SetUp() override {
-    DocTest::SetUp();
-    parent = hostlayer::AllocBareObject(Onull);
-    doc->InsertObject(parent, nullptr, nullptr);
-    parent->SetMl(Matrix(Vector(10, 0, -4), Vector(0, 0, -1), Vector(0, 1, 0), Vector(1, 0, 0)));
-    rig = hostlayer::AllocBareObject(kRigType);
-    doc->InsertObject(rig, parent, nullptr);
-    rig->SetMl(Matrix(Vector(1, 2, 3), Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1)));
-    bc = rig->GetDataInstance();
-  }
-  HipHandle plugin;
-  BaseObject* parent = nullptr;
-  BaseObject* rig = nullptr;
-  BaseContainer* bc = nullptr;
-};
+using InitTest = rigtest::BareRigTest<>;
 
 TEST_F(InitTest, WritesEveryDefaultWithTheGlobalMatrixAsBase) {
   ASSERT_TRUE(plugin.Init(rig));

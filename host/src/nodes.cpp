@@ -1,5 +1,6 @@
 // Scene nodes and documents: the node table, hierarchy, matrices, change state,
 // parameters by description id, node messages.
+#include <type_traits>
 #include <vector>
 
 #include "internal.h"
@@ -42,6 +43,30 @@ bool AttachPlugin(BaseList2D* node, bool wantTag) {
   NodeAccess::SetNodeData(node, data);
   data->Init(node);
   return true;
+}
+
+// A new object or tag of `type`: with the registered plug-in instance and its Init, or
+// bare (a container and nothing else). Null when the allocation is refused.
+template <class Node>
+Node* MakeNode(Int32 type, bool withPlugin) {
+  if (!NodeAllocationAllowed(type)) return nullptr;
+  struct Made : Node {
+    explicit Made(Int32 t) : Node(t) {}
+  };
+  Node* node = new Made(type);
+  if (withPlugin && !AttachPlugin(node, std::is_same_v<Node, BaseTag>)) {
+    delete node;
+    return nullptr;
+  }
+  return node;
+}
+
+template <class Node>
+void FreeNode(Node*& node) {
+  if (!node) return;
+  node->Remove();
+  delete node;
+  node = nullptr;
 }
 }  // namespace
 
@@ -183,30 +208,9 @@ BaseObject::~BaseObject() {
   }
 }
 
-BaseObject* BaseObject::Alloc(Int32 type) {
-  if (!NodeAllocationAllowed(type)) return nullptr;
-  auto* op = new BaseObject(type);
-  if (!AttachPlugin(op, false)) {
-    delete op;
-    return nullptr;
-  }
-  return op;
-}
-
-BaseObject* hostlayer::AllocBareObject(Int32 type) {
-  if (!NodeAllocationAllowed(type)) return nullptr;
-  struct Bare : BaseObject {
-    explicit Bare(Int32 t) : BaseObject(t) {}
-  };
-  return new Bare(type);
-}
-
-void BaseObject::Free(BaseObject*& op) {
-  if (!op) return;
-  op->Remove();
-  delete op;
-  op = nullptr;
-}
+BaseObject* BaseObject::Alloc(Int32 type) { return MakeNode<BaseObject>(type, true); }
+BaseObject* hostlayer::AllocBareObject(Int32 type) { return MakeNode<BaseObject>(type, false); }
+void BaseObject::Free(BaseObject*& op) { FreeNode(op); }
 
 Matrix BaseObject::GetMg() const {
   const BaseObject* up = GetUp();
@@ -252,30 +256,9 @@ void BaseObject::InsertTag(BaseTag* tag, BaseTag* pred) {
 BaseTag::BaseTag(Int32 type) : BaseList2D(type) { NodeAccess::MarkTag(this); }
 BaseTag::~BaseTag() = default;
 
-BaseTag* BaseTag::Alloc(Int32 type) {
-  if (!NodeAllocationAllowed(type)) return nullptr;
-  auto* tag = new BaseTag(type);
-  if (!AttachPlugin(tag, true)) {
-    delete tag;
-    return nullptr;
-  }
-  return tag;
-}
-
-BaseTag* hostlayer::AllocBareTag(Int32 type) {
-  if (!NodeAllocationAllowed(type)) return nullptr;
-  struct Bare : BaseTag {
-    explicit Bare(Int32 t) : BaseTag(t) {}
-  };
-  return new Bare(type);
-}
-
-void BaseTag::Free(BaseTag*& tag) {
-  if (!tag) return;
-  tag->Remove();
-  delete tag;
-  tag = nullptr;
-}
+BaseTag* BaseTag::Alloc(Int32 type) { return MakeNode<BaseTag>(type, true); }
+BaseTag* hostlayer::AllocBareTag(Int32 type) { return MakeNode<BaseTag>(type, false); }
+void BaseTag::Free(BaseTag*& tag) { FreeNode(tag); }
 
 // ---------------------------------------------------------------------------------------
 BaseDocument* BaseDocument::Alloc() {

@@ -1,0 +1,301 @@
+// Commands of the scene-script language. Each command reads and checks all of its words
+// before it changes anything, so a line in error leaves the document as it was.
+#include "script.h"
+
+#include <filesystem>
+#include <sstream>
+#include <vector>
+
+#include "dump.h"
+#include "hostlayer/host.h"
+#include "replace_file.h"
+#include "script_error.h"
+#include "values.h"
+
+namespace qivhost {
+
+namespace {
+namespace fs = std::filesystem;
+using Words = std::vector<std::string>;
+
+enum class Outcome { Done, Refused };
+
+struct Context {
+  BaseDocument* doc;
+  const std::string& outDir;
+  SceneNames& names;
+
+  std::string Path(const std::string& file) const { return (fs::path(outDir) / file).string(); }
+  LinkTarget Links() const {
+    return [this](const std::string& name) { return names.Find(name); };
+  }
+};
+
+// The words of a line without its comment.
+Words Split(const std::string& line) {
+  std::istringstream in(line.substr(0, line.find('#')));
+  Words words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+std::string Join(const Words& words) {
+  std::string text;
+  for (const auto& w : words) text += (text.empty() ? "" : " ") + w;
+  return text;
+}
+
+Outcome Result(bool done) { return done ? Outcome::Done : Outcome::Refused; }
+
+// A parameter word: a numeric id or a constant name of the node's description.
+struct Param {
+  Int32 id;
+  Int32 dtype;  // DTYPE_NONE when the node's description does not declare it
+};
+
+Param ParamOf(BaseList2D* node, const std::string& word) {
+  const hostlayer::DescriptionTable* desc = hostlayer::DescriptionOf(node);
+  Bool bad = true;
+  const Int32 id = String(word).ToInt32(&bad);
+  const hostlayer::ParamDecl* decl = !desc ? nullptr : bad ? desc->Find(word) : desc->Find(id);
+  if (bad && !decl)
+    throw ScriptError("\"" + node->GetName().GetStd() + "\" has no parameter \"" + word + "\"");
+  return decl ? Param{decl->id, decl->dtype} : Param{id, DTYPE_NONE};
+}
+
+BaseObject* LastChild(BaseDocument* doc, BaseObject* parent) {
+  BaseObject* op = parent ? parent->GetDown() : doc->GetFirstObject();
+  while (op && op->GetNext()) op = op->GetNext();
+  return op;
+}
+
+BaseTag* LastTag(BaseObject* op) {
+  BaseTag* tag = op->GetFirstTag();
+  while (tag && tag->GetNext()) tag = tag->GetNext();
+  return tag;
+}
+
+Int32 ObjectType(const std::string& word) {
+  const Int32 type = TypeFromWord(word);
+  const hostlayer::Registration* reg = hostlayer::FindRegistration(type);
+  if (reg ? reg->isTag : (type != Onull && type != Ojoint)) throw ScriptError("\"" + word + "\" is no object type");
+  return type;
+}
+
+Int32 TagType(const std::string& word) {
+  const Int32 type = TypeFromWord(word);
+  const hostlayer::Registration* reg = hostlayer::FindRegistration(type);
+  if (!reg || !reg->isTag) throw ScriptError("\"" + word + "\" is no tag type");
+  return type;
+}
+
+template <class T>
+T* Allocated(T* node, const std::string& type) {
+  if (!node) throw ScriptError("the host could not allocate a node of type \"" + type + "\"");
+  return node;
+}
+
+void InsertObject(Context& c, const std::string& name, BaseObject* op, BaseObject* parent) {
+  c.names.Give(name, op);
+  c.doc->InsertObject(op, parent, LastChild(c.doc, parent));
+}
+
+void InsertTag(Context& c, const std::string& name, BaseTag* tag, BaseObject* op) {
+  c.names.Give(name, tag);
+  op->InsertTag(tag, LastTag(op));
+}
+
+// ---------------------------------------------------------------------------------------
+Outcome Fps(Context& c, const Words& a) {
+  const Int32 fps = ParseInt(a[1]);
+  if (fps < 1) throw ScriptError("the frame rate must be at least 1");
+  c.doc->SetFps(fps);
+  return Outcome::Done;
+}
+
+Outcome Object(Context& c, const Words& a) {
+  const Int32 type = ObjectType(a[2]);
+  BaseObject* parent = a.size() > 3 ? c.names.FindObject(a[3]) : nullptr;
+  c.names.CheckFree(a[1]);
+  InsertObject(c, a[1], Allocated(BaseObject::Alloc(type), a[2]), parent);
+  return Outcome::Done;
+}
+
+Outcome Tag(Context& c, const Words& a) {
+  const Int32 type = TagType(a[2]);
+  BaseObject* op = c.names.FindObject(a[3]);
+  c.names.CheckFree(a[1]);
+  InsertTag(c, a[1], Allocated(BaseTag::Alloc(type), a[2]), op);
+  return Outcome::Done;
+}
+
+Outcome Node(Context& c, const Words& a) {
+  const Int32 type = TypeFromWord(a[2]);
+  BaseObject* parent = a.size() > 3 ? c.names.FindObject(a[3]) : nullptr;
+  c.names.CheckFree(a[1]);
+  InsertObject(c, a[1], Allocated(hostlayer::AllocBareObject(type), a[2]), parent);
+  return Outcome::Done;
+}
+
+Outcome BareTag(Context& c, const Words& a) {
+  const Int32 type = TypeFromWord(a[2]);
+  BaseObject* op = c.names.FindObject(a[3]);
+  c.names.CheckFree(a[1]);
+  InsertTag(c, a[1], Allocated(hostlayer::AllocBareTag(type), a[2]), op);
+  return Outcome::Done;
+}
+
+Outcome GlobalMatrix(Context& c, const Words& a) {
+  BaseObject* op = c.names.FindObject(a[1]);
+  op->SetMg(ParseMatrix(a[2]));
+  return Outcome::Done;
+}
+
+Outcome LocalMatrix(Context& c, const Words& a) {
+  BaseObject* op = c.names.FindObject(a[1]);
+  op->SetMl(ParseMatrix(a[2]));
+  return Outcome::Done;
+}
+
+Outcome Put(Context& c, const Words& a) {
+  BaseList2D* node = c.names.Find(a[1]);
+  const Param p = ParamOf(node, a[2]);
+  const GeData value = ParseValue(a[3], p.dtype, c.Links());
+  BaseContainer* bc = node->GetDataInstance();
+  if (!bc) throw ScriptError("\"" + a[1] + "\" has no parameter container");
+  bc->SetData(p.id, value);
+  return Outcome::Done;
+}
+
+Outcome Set(Context& c, const Words& a) {
+  BaseList2D* node = c.names.Find(a[1]);
+  const Param p = ParamOf(node, a[2]);
+  const GeData value = ParseValue(a[3], p.dtype, c.Links());
+  return Result(hostlayer::PanelSetParameter(node, p.id, value) == hostlayer::PanelResult::Done);
+}
+
+Outcome Press(Context& c, const Words& a) {
+  BaseList2D* node = c.names.Find(a[1]);
+  const Param p = ParamOf(node, a[2]);
+  return Result(hostlayer::PanelPressButton(node, p.id) == hostlayer::PanelResult::Done);
+}
+
+Outcome Answer(Context& c, const Words& a) {
+  if (a[1] == "cancel") {
+    hostlayer::QueueFileCancel();
+  } else {
+    hostlayer::QueueFileAnswer(c.Path(a[1]));
+  }
+  return Outcome::Done;
+}
+
+Outcome Time(Context& c, const Words& a) {
+  c.doc->SetTime(BaseTime(ParseFloat(a[1]), c.doc->GetFps()));
+  return Outcome::Done;
+}
+
+Outcome Eval(Context& c, const Words&) {
+  hostlayer::EvaluateDocument(c.doc);
+  return Outcome::Done;
+}
+
+Outcome RunFrames(Context& c, const Words& a) {
+  const Int32 first = ParseInt(a[1]), last = ParseInt(a[2]);
+  if (first > last) throw ScriptError("the first frame comes after the last");
+  for (Int64 f = first; f <= last; ++f) {
+    c.doc->SetTime(BaseTime(static_cast<Float>(f), c.doc->GetFps()));
+    hostlayer::EvaluateDocument(c.doc);
+  }
+  return Outcome::Done;
+}
+
+Outcome Draw(Context& c, const Words& a) {
+  hostlayer::Viewport vp;
+  vp.DrawDocument(c.doc);
+  std::string error;
+  const bool written = ReplaceFile(
+      c.Path(a[1]), [&](const std::string& temp) { return hostlayer::WriteSvg(vp, c.doc, temp, nullptr); }, &error);
+  if (!written) throw ScriptError(error);
+  return Outcome::Done;
+}
+
+Outcome Dump(Context& c, const Words& a) {
+  std::string error;
+  if (!ReplaceFileText(c.Path(a[1]), DumpDocument(c.doc), &error)) throw ScriptError(error);
+  return Outcome::Done;
+}
+
+Outcome Drag(Context& c, const Words& a) {
+  BaseObject* op = c.names.FindObject(a[1]);
+  const Int32 index = ParseInt(a[2]);
+  const Vector to = ParseVector(a[3]);
+  auto* od = static_cast<ObjectData*>(op->GetNodeData());
+  // A handle the object does not have is never asked for.
+  if (!od || index < 0 || index >= od->GetHandleCount(op)) return Outcome::Refused;
+  return Result(hostlayer::DragHandleTo(op, index, to));
+}
+
+struct Command {
+  const char* word;
+  const char* usage;
+  size_t minWords, maxWords;  // including the command word
+  Outcome (*run)(Context&, const Words&);
+};
+
+constexpr Command kCommands[] = {
+    {"fps", "fps N", 2, 2, Fps},
+    {"object", "object NAME TYPE [PARENT]", 3, 4, Object},
+    {"tag", "tag NAME TYPE OBJECT", 4, 4, Tag},
+    {"node", "node NAME TYPE [PARENT]", 3, 4, Node},
+    {"bare-tag", "bare-tag NAME TYPE OBJECT", 4, 4, BareTag},
+    {"matrix", "matrix NAME M", 3, 3, GlobalMatrix},
+    {"local", "local NAME M", 3, 3, LocalMatrix},
+    {"put", "put NAME PARAM VALUE", 4, 4, Put},
+    {"set", "set NAME PARAM VALUE", 4, 4, Set},
+    {"press", "press NAME PARAM", 3, 3, Press},
+    {"answer", "answer PATH|cancel", 2, 2, Answer},
+    {"time", "time F", 2, 2, Time},
+    {"eval", "eval", 1, 1, Eval},
+    {"run", "run A B", 3, 3, RunFrames},
+    {"draw", "draw FILE", 2, 2, Draw},
+    {"dump", "dump FILE", 2, 2, Dump},
+    {"drag", "drag NAME INDEX x,y,z", 4, 4, Drag},
+};
+
+const Command& CommandOf(const Words& words) {
+  for (const auto& cmd : kCommands) {
+    if (words[0] != cmd.word) continue;
+    if (words.size() < cmd.minWords || words.size() > cmd.maxWords)
+      throw ScriptError(std::string("usage: ") + cmd.usage);
+    return cmd;
+  }
+  throw ScriptError("unknown command \"" + words[0] + "\"");
+}
+}  // namespace
+
+Script::Script(BaseDocument* doc, std::string outDir, std::ostream& notes)
+    : doc_(doc), outDir_(std::move(outDir)), notes_(notes), names_(doc) {}
+
+bool Script::Run(std::istream& text) {
+  std::string line;
+  for (int number = 1; std::getline(text, line); ++number) {
+    if (!RunLine(line, number)) return false;
+  }
+  return true;
+}
+
+bool Script::RunLine(const std::string& line, int number) {
+  const Words words = Split(line);
+  if (words.empty()) return true;
+  const std::string where = "line " + std::to_string(number) + ": ";
+  try {
+    Context context{doc_, outDir_, names_};
+    if (CommandOf(words).run(context, words) == Outcome::Refused) notes_ << where << "refused: " << Join(words) << "\n";
+    return true;
+  } catch (const ScriptError& e) {
+    error_ = where + e.what();
+    return false;
+  }
+}
+
+}  // namespace qivhost

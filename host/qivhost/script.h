@@ -1,0 +1,37 @@
+// The scene-script runner: one command per line, run in order against one document.
+// A refused panel action or handle drag prints "line N: refused: <command>" and the
+// script goes on; any other error stops the run before anything of its line is done.
+#pragma once
+
+#include <istream>
+#include <ostream>
+#include <string>
+
+#include "c4d.h"
+#include "names.h"
+
+namespace qivhost {
+
+class Script {
+ public:
+  // Relative file names (draw, dump, answer) are taken in `outDir`. Refusals go to `notes`.
+  Script(BaseDocument* doc, std::string outDir, std::ostream& notes);
+
+  // Runs every line; false at the first line in error (see Error()).
+  bool Run(std::istream& text);
+  // Runs line `number` of the script; false when it is in error.
+  bool RunLine(const std::string& line, int number);
+  // "line N: what is wrong" of the line that stopped the run.
+  const std::string& Error() const { return error_; }
+
+  const SceneNames& Names() const { return names_; }
+
+ private:
+  BaseDocument* doc_;
+  std::string outDir_;
+  std::ostream& notes_;
+  SceneNames names_;
+  std::string error_;
+};
+
+}  // namespace qivhost

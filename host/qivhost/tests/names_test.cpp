@@ -1,0 +1,86 @@
+// Name resolution: the script's names first, then the nodes' own names in document
+// pre-order (each object, then its tags, then its children); type words.
+#include "names.h"
+
+#include <gtest/gtest.h>
+
+#include "hostlayer/host.h"
+#include "plugin_env.h"
+#include "script_error.h"
+
+namespace {
+using qivhost::ScriptError;
+
+class NamesTest : public qivtest::DocTest {
+ protected:
+  BaseObject* Named(const char* name, BaseObject* parent = nullptr) {
+    BaseObject* op = Add(Onull, parent);
+    op->SetName(name);
+    return op;
+  }
+  BaseTag* TagNamed(const char* name, BaseObject* op) {
+    BaseTag* tag = hostlayer::AllocBareTag(5555);
+    tag->SetName(name);
+    op->InsertTag(tag, nullptr);
+    return tag;
+  }
+  std::string ErrorOf(const std::function<void()>& fn) {
+    try {
+      fn();
+    } catch (const ScriptError& e) {
+      return e.what();
+    }
+    return "no error";
+  }
+};
+
+TEST_F(NamesTest, NodeNamesInPreOrderWithTagsBeforeChildren) {
+  BaseObject* first = Named("Hips");
+  BaseTag* tag = TagNamed("Spine", first);
+  BaseObject* child = Named("Spine", first);
+  BaseObject* deep = Named("Toe", child);
+  Named("Toe");  // later at the top level
+  BaseObject* spaced = Named("Left Foot", deep);
+  qivhost::SceneNames names(doc);
+  EXPECT_EQ(names.Find("Hips"), first);
+  EXPECT_EQ(names.Find("Spine"), tag);
+  EXPECT_EQ(names.Find("Toe"), deep);
+  EXPECT_EQ(names.Find("Left_Foot"), spaced);
+  EXPECT_EQ(names.Find("Left Foot"), spaced);
+  EXPECT_EQ(ErrorOf([&] { names.Find("Left-Foot"); }), "unknown name \"Left-Foot\"");
+  EXPECT_EQ(ErrorOf([&] { names.FindObject("Spine"); }), "\"Spine\" is not an object");
+  EXPECT_EQ(names.FindObject("Toe"), deep);
+}
+
+TEST_F(NamesTest, ScriptNamesComeFirst) {
+  BaseObject* earlier = Named("Rig");
+  BaseObject* mine = Add(Onull);
+  qivhost::SceneNames names(doc);
+  names.Give("Rig", mine);
+  EXPECT_EQ(mine->GetName(), String("Rig"));
+  EXPECT_EQ(names.Find("Rig"), mine);
+  earlier->SetName("Other");
+  EXPECT_EQ(ErrorOf([&] { names.Give("Rig", earlier); }), "the name \"Rig\" is already given");
+  EXPECT_EQ(earlier->GetName(), String("Other"));
+}
+
+TEST_F(NamesTest, AScriptNameWhoseNodeLeftTheDocument) {
+  BaseObject* op = Add(Onull);
+  Named("Gone");  // a node name does not stand in for a script name
+  qivhost::SceneNames names(doc);
+  names.Give("Gone", op);
+  BaseObject::Free(op);
+  EXPECT_EQ(ErrorOf([&] { names.Find("Gone"); }), "\"Gone\" is no longer in the document");
+}
+
+TEST(TypeWordTest, NumbersBuiltInsAndRegisteredNames) {
+  const std::pair<const char*, Int32> words[] = {
+      {"5140", Onull},         {"-3", -3},
+      {"Null", Onull},         {"Joint", Ojoint},
+      {"Test_Object_A", 1999001}, {"Test_Tag_B", 1999102},
+  };
+  for (const auto& [word, id] : words) EXPECT_EQ(qivhost::TypeFromWord(word), id) << word;
+  for (const char* bad : {"null", "Test_Object", "12x", ""}) EXPECT_THROW(qivhost::TypeFromWord(bad), ScriptError) << bad;
+}
+
+}  // namespace
