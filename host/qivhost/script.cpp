@@ -113,35 +113,22 @@ Outcome Fps(Context& c, const Words& a) {
   return Outcome::Done;
 }
 
-Outcome Object(Context& c, const Words& a) {
-  const Int32 type = ObjectType(a[2]);
+// `object` and `tag` make nodes through their plug-ins; `node` and `bare-tag` make bare ones.
+template <bool kBare>
+Outcome MakeObject(Context& c, const Words& a) {
+  const Int32 type = kBare ? TypeFromWord(a[2]) : ObjectType(a[2]);
   BaseObject* parent = a.size() > 3 ? c.names.FindObject(a[3]) : nullptr;
   c.names.CheckFree(a[1]);
-  InsertObject(c, a[1], Allocated(BaseObject::Alloc(type), a[2]), parent);
+  InsertObject(c, a[1], Allocated(kBare ? hostlayer::AllocBareObject(type) : BaseObject::Alloc(type), a[2]), parent);
   return Outcome::Done;
 }
 
-Outcome Tag(Context& c, const Words& a) {
-  const Int32 type = TagType(a[2]);
+template <bool kBare>
+Outcome MakeTag(Context& c, const Words& a) {
+  const Int32 type = kBare ? TypeFromWord(a[2]) : TagType(a[2]);
   BaseObject* op = c.names.FindObject(a[3]);
   c.names.CheckFree(a[1]);
-  InsertTag(c, a[1], Allocated(BaseTag::Alloc(type), a[2]), op);
-  return Outcome::Done;
-}
-
-Outcome Node(Context& c, const Words& a) {
-  const Int32 type = TypeFromWord(a[2]);
-  BaseObject* parent = a.size() > 3 ? c.names.FindObject(a[3]) : nullptr;
-  c.names.CheckFree(a[1]);
-  InsertObject(c, a[1], Allocated(hostlayer::AllocBareObject(type), a[2]), parent);
-  return Outcome::Done;
-}
-
-Outcome BareTag(Context& c, const Words& a) {
-  const Int32 type = TypeFromWord(a[2]);
-  BaseObject* op = c.names.FindObject(a[3]);
-  c.names.CheckFree(a[1]);
-  InsertTag(c, a[1], Allocated(hostlayer::AllocBareTag(type), a[2]), op);
+  InsertTag(c, a[1], Allocated(kBare ? hostlayer::AllocBareTag(type) : BaseTag::Alloc(type), a[2]), op);
   return Outcome::Done;
 }
 
@@ -244,10 +231,10 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"fps", "fps N", 2, 2, Fps},
-    {"object", "object NAME TYPE [PARENT]", 3, 4, Object},
-    {"tag", "tag NAME TYPE OBJECT", 4, 4, Tag},
-    {"node", "node NAME TYPE [PARENT]", 3, 4, Node},
-    {"bare-tag", "bare-tag NAME TYPE OBJECT", 4, 4, BareTag},
+    {"object", "object NAME TYPE [PARENT]", 3, 4, MakeObject<false>},
+    {"tag", "tag NAME TYPE OBJECT", 4, 4, MakeTag<false>},
+    {"node", "node NAME TYPE [PARENT]", 3, 4, MakeObject<true>},
+    {"bare-tag", "bare-tag NAME TYPE OBJECT", 4, 4, MakeTag<true>},
     {"matrix", "matrix NAME M", 3, 3, GlobalMatrix},
     {"local", "local NAME M", 3, 3, LocalMatrix},
     {"put", "put NAME PARAM VALUE", 4, 4, Put},

@@ -12,25 +12,12 @@
 
 #include "plugin_env.h"
 #include "script.h"
+#include "test_plugins.h"
 
 namespace qivtest {
 
-constexpr Int32 kObjectA = 1999001;
-constexpr Int32 kTagA = 1999101;
-constexpr Int32 kObjectB = 1999002;
-constexpr Int32 kTagB = 1999102;
-// Parameters of the test plug-ins (host/tests/testplugin).
-enum : Int32 {
-  TEST_PRIORITY = 1000,
-  TEST_VALUE = 1001,     // enabled only while TEST_UNLOCKED is set
-  TEST_UNLOCKED = 1002,
-  TEST_BUTTON = 1003,    // enabled only while TEST_UNLOCKED is set
-  TEST_POINT = 1004,     // local position of handle 1
-  TEST_RUNS = 1010,
-  TEST_LAST_MESSAGE = 1020,
-  TEST_LAST_PARAM = 1021,
-  TEST_MESSAGES = 1023,
-};
+// The test plug-ins' ids and parameters.
+using namespace testplugins;
 
 class ScriptTest : public DocTest {
  protected:

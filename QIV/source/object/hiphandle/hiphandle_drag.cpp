@@ -47,6 +47,19 @@ void Drag::KeepDistance(Int32 marker, Int32 anchor, Float length, const Vector& 
 
 void Drag::MirrorTo(Int32 from, Int32 to) { Set(to, Mirror(Get(from))); }
 
+void Drag::MoveJointOrPole(bool pole, Int32 joint, Int32 polePoint, Float length, const Vector& target,
+                           const Int32* mirrorTo) {
+  if (pole) {
+    KeepDistance(polePoint, joint, length, target);  // the joint stays
+  } else {
+    MoveCarrying(joint, target, {polePoint});
+  }
+  if (mirrorTo) {
+    MirrorTo(joint, mirrorTo[0]);
+    MirrorTo(polePoint, mirrorTo[1]);
+  }
+}
+
 namespace {
 
 // The hip- and chest-frame points, from the markers at entry: the call's own moves reach

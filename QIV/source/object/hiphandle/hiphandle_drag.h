@@ -40,6 +40,11 @@ struct Drag {
   void KeepDistance(Int32 marker, Int32 anchor, Float length, const Vector& target);
   // to := mirror(from), from as it stands now.
   void MirrorTo(Int32 from, Int32 to);
+  // A limb joint (knee, elbow) and its pole point, `length` from it: dragging the joint
+  // carries the pole, dragging the pole keeps its distance. `mirrorTo` (mode 1, left
+  // handles) names the right joint and pole, which then become the left pair's mirror image.
+  void MoveJointOrPole(bool pole, Int32 joint, Int32 polePoint, Float length, const Vector& target,
+                       const Int32* mirrorTo);
 };
 
 // The rules of each body part; false when the index is not one of theirs.

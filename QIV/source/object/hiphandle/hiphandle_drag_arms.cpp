@@ -67,19 +67,12 @@ bool DragArm(Drag& d, Int32 index, const Vector& p) {
   const bool mirror = handle->left && d.mirrored;  // right handles are offered in mode 0 only
   switch (handle->part) {
     case Part::Elbow:
-      d.MoveCarrying(arm.elbow, p, {arm.elbowPole});
-      if (mirror) {
-        d.MirrorTo(arm.elbow, kRightArm.elbow);
-        d.MirrorTo(arm.elbowPole, kRightArm.elbowPole);
-      }
+    case Part::ElbowPole: {
+      const Int32 right[] = {kRightArm.elbow, kRightArm.elbowPole};
+      d.MoveJointOrPole(handle->part == Part::ElbowPole, arm.elbow, arm.elbowPole, kElbowPoleDistance, p,
+                        mirror ? right : nullptr);
       break;
-    case Part::ElbowPole:
-      d.KeepDistance(arm.elbowPole, arm.elbow, kElbowPoleDistance, p);
-      if (mirror) {  // the right elbow is re-mirrored from the left one, which stays
-        d.MirrorTo(arm.elbow, kRightArm.elbow);
-        d.MirrorTo(arm.elbowPole, kRightArm.elbowPole);
-      }
-      break;
+    }
     case Part::Wrist: {
       const Vector step = d.MoveCarrying(arm.wrist, p, {arm.handDirection, arm.handTip});
       if (mirror) {

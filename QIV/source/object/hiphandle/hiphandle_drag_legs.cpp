@@ -56,19 +56,12 @@ bool DragLeg(Drag& d, Int32 index, const Vector& p) {
   const bool mirror = handle->left && d.mirrored;  // right handles are offered in mode 0 only
   switch (handle->part) {
     case Part::Knee:
-      d.MoveCarrying(leg.knee, p, {leg.kneePole});
-      if (mirror) {
-        d.MirrorTo(leg.knee, kRightLeg.knee);
-        d.MirrorTo(leg.kneePole, kRightLeg.kneePole);
-      }
+    case Part::KneePole: {
+      const Int32 right[] = {kRightLeg.knee, kRightLeg.kneePole};
+      d.MoveJointOrPole(handle->part == Part::KneePole, leg.knee, leg.kneePole, kKneePoleDistance, p,
+                        mirror ? right : nullptr);
       break;
-    case Part::KneePole:
-      d.KeepDistance(leg.kneePole, leg.knee, kKneePoleDistance, p);
-      if (mirror) {  // the right knee is re-mirrored from the left one, which stays
-        d.MirrorTo(leg.knee, kRightLeg.knee);
-        d.MirrorTo(leg.kneePole, kRightLeg.kneePole);
-      }
-      break;
+    }
     case Part::Foot:
       d.MoveCarrying(leg.foot, p, {leg.footDirection});
       if (mirror) {
