@@ -104,7 +104,7 @@ TEST(RigAlloc, ClearedInstanceOrNullWhenRefused) {
 // Linked into this test program the library finds no string resource beside it: the
 // message entry still answers false, for the resource message as for any other.
 TEST(RigLibrary, MessagesAnswerFalseEvenWhenTheResourceIsMissing) {
-  for (Int32 id : {Int32(C4DMSG_INIT_RESOURCES), 2, 17, 0}) EXPECT_FALSE(PluginMessage(id, nullptr)) << id;
+  for (Int32 id : {Int32(HOSTMSG_INIT_RESOURCES), 2, 17, 0}) EXPECT_FALSE(PluginMessage(id, nullptr)) << id;
   EXPECT_FALSE(g_resource.IsLoaded());
 }
 

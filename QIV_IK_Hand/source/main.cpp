@@ -1,5 +1,5 @@
 // Library entry of the IK Hand controller.
-#include "c4d.h"
+#include "plugin_api.h"
 #include "ik_plugin.h"
 #include "object/qiv_ik_hand.h"
 

@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "c4d.h"
+#include "plugin_api.h"
 
 namespace qivik {
 

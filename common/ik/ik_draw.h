@@ -3,7 +3,7 @@
 // position, rotation and scale.
 #pragma once
 
-#include "c4d.h"
+#include "plugin_api.h"
 
 namespace qivik {
 

@@ -7,7 +7,7 @@ Bool RegisterController(Int32 id, Int32 info, DataAllocator* alloc, const char* 
 }
 
 Bool HandlePluginMessage(Int32 id, void*) {
-  if (id == C4DMSG_INIT_RESOURCES) return g_resource.Init();
+  if (id == HOSTMSG_INIT_RESOURCES) return g_resource.Init();
   return false;
 }
 

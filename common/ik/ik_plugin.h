@@ -1,7 +1,7 @@
 // Library start and registration shared by the IK controller libraries.
 #pragma once
 
-#include "c4d.h"
+#include "plugin_api.h"
 
 namespace qivik {
 

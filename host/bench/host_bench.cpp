@@ -1,7 +1,7 @@
 // Spline evaluation and parameter-container lookups.
 #include <benchmark/benchmark.h>
 
-#include "c4d.h"
+#include "plugin_api.h"
 
 namespace {
 

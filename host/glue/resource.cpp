@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "c4d.h"
+#include "plugin_api.h"
 
 GeResource g_resource;
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "c4d.h"
+#include "plugin_api.h"
 
 namespace qivhost {
 

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "c4d.h"
+#include "plugin_api.h"
 #include "names.h"
 
 namespace qivhost {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "c4d.h"
+#include "plugin_api.h"
 
 namespace qivhost {
 

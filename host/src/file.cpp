@@ -6,8 +6,8 @@
 #include <system_error>
 #include <vector>
 
-#include "c4d_file.h"
-#include "c4d_plugin.h"
+#include "api_file.h"
+#include "api_plugin.h"
 #include "hostlayer/host.h"
 #include "leaf_hooks.h"
 

@@ -1,5 +1,5 @@
 // Matrix inverse, axis rotation and the heading-pitch-bank angle conversions.
-#include "c4d_math.h"
+#include "api_math.h"
 
 Matrix operator~(const Matrix& m) {
   const Float det = Dot(m.v1, Cross(m.v2, m.v3));

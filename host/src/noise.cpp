@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "c4d_file.h"
+#include "api_file.h"
 #include "hostlayer/host.h"
 #include "leaf_hooks.h"
 

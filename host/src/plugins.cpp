@@ -308,7 +308,7 @@ LibraryStatus hostlayer::LoadPluginLibrary(const std::string& path) {
   }
   HostInfo info;
   info.apiVersion = hooks::ApiVersion();
-  if (!main(C4DPL_INIT_SYS, &info, nullptr, nullptr)) {
+  if (!main(PLUGINCALL_INIT_SYS, &info, nullptr, nullptr)) {
     status.error = "declined to start: host API version " + std::to_string(info.apiVersion) + " is below " +
                    std::to_string(HOST_API_VERSION_MIN);
     dlclose(handle);
@@ -316,8 +316,8 @@ LibraryStatus hostlayer::LoadPluginLibrary(const std::string& path) {
   }
   size_t registered = g_registrations.size();
   SetLoadingLibrary(path);
-  main(C4DPL_MESSAGE, reinterpret_cast<void*>(static_cast<intptr_t>(C4DMSG_INIT_RESOURCES)), nullptr, nullptr);
-  Int32 started = main(C4DPL_INIT, nullptr, nullptr, nullptr);
+  main(PLUGINCALL_MESSAGE, reinterpret_cast<void*>(static_cast<intptr_t>(HOSTMSG_INIT_RESOURCES)), nullptr, nullptr);
+  Int32 started = main(PLUGINCALL_INIT, nullptr, nullptr, nullptr);
   SetLoadingLibrary("");
   if (!started) {
     status.error = "PluginStart failed";
@@ -350,7 +350,7 @@ std::vector<LibraryStatus> hostlayer::LoadPluginDirectory(const std::string& dir
 
 void hostlayer::ShutdownPlugins() {
   FreeAllDocuments();
-  for (auto it = g_libraries.rbegin(); it != g_libraries.rend(); ++it) it->main(C4DPL_END, nullptr, nullptr, nullptr);
+  for (auto it = g_libraries.rbegin(); it != g_libraries.rend(); ++it) it->main(PLUGINCALL_END, nullptr, nullptr, nullptr);
   g_registrations.clear();
   g_registrationIndex.clear();
   for (auto it = g_libraries.rbegin(); it != g_libraries.rend(); ++it) dlclose(it->handle);

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <memory>
 
-#include "c4d_data.h"
+#include "api_data.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // String: characters, search, byte conversions and locale-independent number text.
-#include "c4d_string.h"
+#include "api_string.h"
 
 #include <algorithm>
 #include <charconv>

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "c4d_nodes.h"
-#include "c4d_plugin.h"
+#include "api_nodes.h"
+#include "api_plugin.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "c4d.h"
+#include "plugin_api.h"
 #include "hostlayer/host.h"
 
 namespace fs = std::filesystem;

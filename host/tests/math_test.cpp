@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "c4d_math.h"
+#include "api_math.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "c4d.h"
+#include "plugin_api.h"
 #include "hostlayer/host.h"
 
 namespace {

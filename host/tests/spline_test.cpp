@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "c4d_data.h"
+#include "api_data.h"
 
 namespace {
 

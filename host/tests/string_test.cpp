@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "c4d_string.h"
+#include "api_string.h"
 
 namespace {
 

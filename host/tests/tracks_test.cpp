@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "c4d.h"
+#include "plugin_api.h"
 #include "hostlayer/host.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "c4d.h"
+#include "plugin_api.h"
 
 namespace testplugins {
 

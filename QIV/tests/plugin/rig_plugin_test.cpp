@@ -44,9 +44,9 @@ TEST(RigRegistration, EntryPointsAnswers) {
   using MainFn = Int32 (*)(Int32, void*, void*, void*);
   auto main = reinterpret_cast<MainFn>(dlsym(handle, "c4d_main"));
   ASSERT_NE(main, nullptr);
-  for (intptr_t id : {intptr_t(C4DMSG_INIT_RESOURCES), intptr_t(2), intptr_t(17)})
-    EXPECT_EQ(main(C4DPL_MESSAGE, reinterpret_cast<void*>(id), nullptr, nullptr), 0) << id;
-  EXPECT_EQ(main(C4DPL_INIT, nullptr, nullptr, nullptr), 0);
+  for (intptr_t id : {intptr_t(HOSTMSG_INIT_RESOURCES), intptr_t(2), intptr_t(17)})
+    EXPECT_EQ(main(PLUGINCALL_MESSAGE, reinterpret_cast<void*>(id), nullptr, nullptr), 0) << id;
+  EXPECT_EQ(main(PLUGINCALL_INIT, nullptr, nullptr, nullptr), 0);
   EXPECT_EQ(hostlayer::FindRegistration(kRigType)->name, "QIV Rig");
   dlclose(handle);
 }

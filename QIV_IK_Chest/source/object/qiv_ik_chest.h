@@ -1,7 +1,7 @@
 // The IK Chest controller: the rig's target for the chest, with collars and spine of its own.
 #pragma once
 
-#include "c4d.h"
+#include "plugin_api.h"
 
 class QIVIKChestObject : public ObjectData {
  public:

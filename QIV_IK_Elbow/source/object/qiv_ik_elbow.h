@@ -1,7 +1,7 @@
 // The IK Elbow controller: the rig's pole for one elbow.
 #pragma once
 
-#include "c4d.h"
+#include "plugin_api.h"
 
 class QIVIKElbowObject : public ObjectData {
  public:

@@ -1,7 +1,7 @@
 // The IK Foot controller: the rig's target for one foot, with heel roll, toe bend and bank.
 #pragma once
 
-#include "c4d.h"
+#include "plugin_api.h"
 
 class QIVIKFootObject : public ObjectData {
  public:

@@ -1,7 +1,7 @@
 // The IK Hand controller: the rig's target for one hand, with a direction handle.
 #pragma once
 
-#include "c4d.h"
+#include "plugin_api.h"
 
 class QIVIKHandObject : public ObjectData {
  public:

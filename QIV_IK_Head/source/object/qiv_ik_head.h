@@ -1,7 +1,7 @@
 // The IK Head controller: the rig's target for the head.
 #pragma once
 
-#include "c4d.h"
+#include "plugin_api.h"
 
 class QIVIKHeadObject : public ObjectData {
  public:

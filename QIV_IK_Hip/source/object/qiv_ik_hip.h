@@ -1,7 +1,7 @@
 // The IK Hip controller: the rig's target for the hip.
 #pragma once
 
-#include "c4d.h"
+#include "plugin_api.h"
 
 class QIVIKHipObject : public ObjectData {
  public:

@@ -1,7 +1,7 @@
 // The IK Knee controller: the rig's pole for one knee.
 #pragma once
 
-#include "c4d.h"
+#include "plugin_api.h"
 
 class QIVIKKneeObject : public ObjectData {
  public:

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "c4d.h"
+#include "plugin_api.h"
 
 namespace iktest {
 

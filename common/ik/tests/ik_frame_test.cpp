@@ -138,8 +138,8 @@ TEST_P(ControllerTest, PluginMessageLoadsStringsOnlyOnTheFirstSystemMessage) {
   ASSERT_NE(lib, nullptr);
   auto main = reinterpret_cast<Int32 (*)(Int32, void*, void*, void*)>(dlsym(lib, "c4d_main"));
   ASSERT_NE(main, nullptr);
-  auto message = [&](intptr_t id) { return main(C4DPL_MESSAGE, reinterpret_cast<void*>(id), nullptr, nullptr); };
-  EXPECT_EQ(message(C4DMSG_INIT_RESOURCES), 1);
+  auto message = [&](intptr_t id) { return main(PLUGINCALL_MESSAGE, reinterpret_cast<void*>(id), nullptr, nullptr); };
+  EXPECT_EQ(message(HOSTMSG_INIT_RESOURCES), 1);
   for (intptr_t id : {0, 2, 17, 18, 1000})
     EXPECT_EQ(message(id), 0) << "message " << id;
   dlclose(lib);

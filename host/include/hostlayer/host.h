@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "c4d.h"
+#include "plugin_api.h"
 
 namespace hostlayer {
 

@@ -1,6 +1,6 @@
 // A small plug-in library for the host layer's own tests: one object type and one
 // expression tag type that record what the host asks of them in their containers.
-#include "c4d.h"
+#include "plugin_api.h"
 
 namespace {
 enum : Int32 {
@@ -116,6 +116,6 @@ Bool PluginStart() {
 void PluginEnd() {}
 
 Bool PluginMessage(Int32 id, void*) {
-  if (id == C4DMSG_INIT_RESOURCES) return g_resource.Init();
+  if (id == HOSTMSG_INIT_RESOURCES) return g_resource.Init();
   return false;
 }

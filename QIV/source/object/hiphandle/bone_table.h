@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "c4d.h"
+#include "plugin_api.h"
 
 namespace hiphandle {
 

@@ -2,7 +2,7 @@
 // container. The methods are defined in the files named beside them.
 #pragma once
 
-#include "c4d.h"
+#include "plugin_api.h"
 
 class HipHandle : public ObjectData {
  public:

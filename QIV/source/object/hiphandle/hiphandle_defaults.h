@@ -2,7 +2,7 @@
 // function that writes them into the rig's container.
 #pragma once
 
-#include "c4d.h"
+#include "plugin_api.h"
 
 namespace hiphandle {
 

@@ -5,7 +5,7 @@
 
 #include <initializer_list>
 
-#include "c4d.h"
+#include "plugin_api.h"
 
 namespace hiphandle::drag {
 

@@ -2,7 +2,7 @@
 // foot frame or in the chest frame, placed in rig space with the bone table's frames.
 #pragma once
 
-#include "c4d.h"
+#include "plugin_api.h"
 
 namespace hiphandle {
 

@@ -2,7 +2,7 @@
 // them from. Setting one of the Floats rewrites its whole Vector.
 #pragma once
 
-#include "c4d.h"
+#include "plugin_api.h"
 
 namespace hiphandle {
 

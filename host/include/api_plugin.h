@@ -4,7 +4,7 @@
 
 #include <new>
 
-#include "c4d_nodes.h"
+#include "api_nodes.h"
 
 // Host types keep default visibility inside plug-ins built with hidden visibility.
 #pragma GCC visibility push(default)
@@ -185,9 +185,9 @@ enum : Int32 { HOST_API_VERSION_MIN = 17030 };
 
 // The host's calls of a library's c4d_main: INIT_SYS (p1: const HostInfo*; 0 declines),
 // MESSAGE (p1: message id, p2: data), INIT (PluginStart), END (PluginEnd).
-enum : Int32 { C4DPL_INIT_SYS = 1, C4DPL_INIT = 2, C4DPL_END = 3, C4DPL_MESSAGE = 4 };
-// Host message ids sent through C4DPL_MESSAGE.
-enum : Int32 { C4DMSG_INIT_RESOURCES = 1 };
+enum : Int32 { PLUGINCALL_INIT_SYS = 1, PLUGINCALL_INIT = 2, PLUGINCALL_END = 3, PLUGINCALL_MESSAGE = 4 };
+// Host message ids sent through PLUGINCALL_MESSAGE.
+enum : Int32 { HOSTMSG_INIT_RESOURCES = 1 };
 struct HostInfo {
   Int32 apiVersion = 0;
 };

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "c4d_data.h"
+#include "api_data.h"
 
 // Host types keep default visibility inside plug-ins built with hidden visibility.
 #pragma GCC visibility push(default)

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "c4d_math.h"
+#include "api_math.h"
 
 // Host types keep default visibility inside plug-ins built with hidden visibility.
 #pragma GCC visibility push(default)

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "c4d_math.h"
-#include "c4d_string.h"
+#include "api_math.h"
+#include "api_string.h"
 
 // Host types keep default visibility inside plug-ins built with hidden visibility.
 #pragma GCC visibility push(default)
