@@ -52,3 +52,19 @@ function(qiv_add_plugin NAME)
   endforeach()
   set_property(GLOBAL APPEND PROPERTY QIV_PLUGIN_TARGETS ${NAME})
 endfunction()
+
+# qiv_add_plugin_tests(NAME SOURCES ... PLUGINS ... [INCLUDES dir ...])
+#
+# A GoogleTest program that loads the built PLUGINS through the host layer, as the host
+# does (see host/testsupport/plugin_env.h); it is built after them and each test runs in
+# ctest on its own. QIV_PLUGIN_DIR tells it where the plug-ins are.
+function(qiv_add_plugin_tests NAME)
+  cmake_parse_arguments(P "" "" "SOURCES;PLUGINS;INCLUDES" ${ARGN})
+  include(GoogleTest)
+  add_executable(${NAME} ${P_SOURCES})
+  target_include_directories(${NAME} PRIVATE ${PROJECT_SOURCE_DIR}/host/testsupport ${P_INCLUDES})
+  target_link_libraries(${NAME} PRIVATE hostlayer qiv_ids GTest::gtest GTest::gtest_main ${CMAKE_DL_LIBS})
+  target_compile_definitions(${NAME} PRIVATE QIV_PLUGIN_DIR="${QIV_PLUGIN_DIR}")
+  add_dependencies(${NAME} ${P_PLUGINS})
+  gtest_discover_tests(${NAME} DISCOVERY_TIMEOUT 60)
+endfunction()
