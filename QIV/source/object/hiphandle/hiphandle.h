@@ -22,18 +22,18 @@ class HipHandle : public ObjectData {
   void SetHandle(BaseObject* op, Int32 i, Vector p, const HandleInfo& info) override;  // hiphandle_drag.cpp
 
   // The rig's own operations. None uses the instance: everything comes in as arguments.
-  virtual void EvaluateWalkCycle(BaseObject* op, BaseContainer* bc, BaseDocument* doc);     // hiphandle_solvers.cpp
-  virtual void FitMarkersToBones(BaseObject* op, BaseContainer* bc, BaseDocument* doc);     // hiphandle_solvers.cpp
-  virtual void ReadMarkersFromBones(BaseObject* op, BaseContainer* bc, BaseDocument* doc);  // hiphandle_solvers.cpp
-  virtual void PoseBonesFromMarkers(const Matrix& mg, BaseContainer* bc, BaseDocument* doc);  // hiphandle_solvers.cpp
+  virtual void EvaluateWalkCycle(BaseObject* op, BaseContainer* bc, BaseDocument* doc);     // walk/evaluate_walk_cycle.cpp
+  virtual void FitMarkersToBones(BaseObject* op, BaseContainer* bc, BaseDocument* doc);     // bones/fit_markers_to_bones.cpp
+  virtual void ReadMarkersFromBones(BaseObject* op, BaseContainer* bc, BaseDocument* doc);  // bones/read_markers_from_bones.cpp
+  virtual void PoseBonesFromMarkers(const Matrix& mg, BaseContainer* bc, BaseDocument* doc);  // bones/pose_bones_from_markers.cpp
   virtual Bool WriteText(BaseFile* file, String text);                                      // hiphandle_settings.cpp
   virtual Bool ReadLine(BaseFile* file, String& line);                                      // hiphandle_settings.cpp
   virtual Bool ParseVectorLine(String line, Float& x, Float& y, Float& z);                  // hiphandle_settings.cpp
   virtual Bool ParseFloatLine(String line, Float& v);                                       // hiphandle_settings.cpp
   virtual Bool SavePrefFile(BaseFile* file, const BaseContainer& bc);                       // hiphandle_settings.cpp
   virtual Bool SaveWalkFile(BaseFile* file, const BaseContainer& bc);                       // hiphandle_settings.cpp
-  virtual void LinkJointsByLongNames(BaseContainer* bc, BaseObject* first);                 // hiphandle_setup.cpp
-  virtual void LinkJointsByShortNames(BaseContainer* bc, BaseObject* first);                // hiphandle_setup.cpp
+  virtual void LinkJointsByLongNames(BaseContainer* bc, BaseObject* first);                 // setup/link_joints_by_name.cpp
+  virtual void LinkJointsByShortNames(BaseContainer* bc, BaseObject* first);                // setup/link_joints_by_name.cpp
 };
 
 Bool RegisterHipHandle();

@@ -42,29 +42,29 @@ void MirrorWalkSetting(const MessageContext& m, Int32 id);   // hiphandle_walk_m
 void KeepHeadSymmetric(const MessageContext& m, Int32 id);   // hiphandle_marker_sync.cpp
 void SyncHipMarkers(const MessageContext& m, Int32 id);      // hiphandle_marker_sync.cpp
 void SyncHipFront(const MessageContext& m, Int32 id);        // hiphandle_marker_sync.cpp
-void SwitchMode(const MessageContext& m, Int32 id);          // hiphandle_commands.cpp
-void RefitHead(const MessageContext& m, Int32 id);           // hiphandle_commands.cpp
-void RefitLeftArm(const MessageContext& m, Int32 id);        // hiphandle_commands.cpp
-void RefitRightArm(const MessageContext& m, Int32 id);       // hiphandle_commands.cpp
-void RefitHip(const MessageContext& m, Int32 id);            // hiphandle_commands.cpp
-void RefitSpine(const MessageContext& m, Int32 id);          // hiphandle_commands.cpp
-void RefitChest(const MessageContext& m, Int32 id);          // hiphandle_commands.cpp
-void RefitThighs(const MessageContext& m, Int32 id);         // hiphandle_commands.cpp
-void RefitLeftKnee(const MessageContext& m, Int32 id);       // hiphandle_commands.cpp
-void RefitRightKnee(const MessageContext& m, Int32 id);      // hiphandle_commands.cpp
-void RefitLeftFoot(const MessageContext& m, Int32 id);       // hiphandle_commands.cpp
-void RefitRightFoot(const MessageContext& m, Int32 id);      // hiphandle_commands.cpp
+void SwitchMode(const MessageContext& m, Int32 id);          // setup/switch_mode.cpp
+void RefitHead(const MessageContext& m, Int32 id);           // setup/refit_markers.cpp
+void RefitLeftArm(const MessageContext& m, Int32 id);        // setup/refit_markers.cpp
+void RefitRightArm(const MessageContext& m, Int32 id);       // setup/refit_markers.cpp
+void RefitHip(const MessageContext& m, Int32 id);            // setup/refit_markers.cpp
+void RefitSpine(const MessageContext& m, Int32 id);          // setup/refit_markers.cpp
+void RefitChest(const MessageContext& m, Int32 id);          // setup/refit_markers.cpp
+void RefitThighs(const MessageContext& m, Int32 id);         // setup/refit_markers.cpp
+void RefitLeftKnee(const MessageContext& m, Int32 id);       // setup/refit_markers.cpp
+void RefitRightKnee(const MessageContext& m, Int32 id);      // setup/refit_markers.cpp
+void RefitLeftFoot(const MessageContext& m, Int32 id);       // setup/refit_markers.cpp
+void RefitRightFoot(const MessageContext& m, Int32 id);      // setup/refit_markers.cpp
 
 // Message 18, a button was pressed.
 void SavePrefCommand(const MessageContext& m);               // hiphandle_settings.cpp
 void SaveWalkCommand(const MessageContext& m);               // hiphandle_settings.cpp
 void LoadPrefCommand(const MessageContext& m);               // hiphandle_settings.cpp
 void LoadWalkCommand(const MessageContext& m);               // hiphandle_settings.cpp
-void CreateJointRig(const MessageContext& m);                // hiphandle_commands.cpp
+void CreateJointRig(const MessageContext& m);                // setup/create_joint_rig.cpp
 // Maps the linked character's joints by the character type, then fits the markers.
-void MapCharacter(const MessageContext& m);                  // hiphandle_commands.cpp
-void CreateControllers(const MessageContext& m);             // hiphandle_commands.cpp
-void Bind(const MessageContext& m);                          // hiphandle_commands.cpp
-void Unbind(const MessageContext& m);                        // hiphandle_commands.cpp
+void MapCharacter(const MessageContext& m);                  // setup/map_character.cpp
+void CreateControllers(const MessageContext& m);             // setup/create_controllers.cpp
+void Bind(const MessageContext& m);                          // setup/bind.cpp
+void Unbind(const MessageContext& m);                        // setup/unbind.cpp
 
 }  // namespace hiphandle

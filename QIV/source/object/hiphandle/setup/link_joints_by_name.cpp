@@ -1,5 +1,4 @@
-// Mapping of an existing character's joints by joint-name tables. The name tables are not
-// part of the rig yet: until then no joint is linked.
+// Linking an existing character's joints by joint-name tables: not built yet.
 #include "hiphandle.h"
 
 void HipHandle::LinkJointsByLongNames(BaseContainer*, BaseObject*) {}
