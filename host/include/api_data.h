@@ -284,7 +284,7 @@ class BaseContainer {
   void SetData(Int32 id, const GeData& value);
   void SetData(Int32 id, GeData&& value);
   Bool RemoveData(Int32 id);
-  void FlushAll() { entries_.clear(); }
+  void FlushAll() { entries_.clear(); indexStale_ = true; }
 
   Int32 GetCount() const { return static_cast<Int32>(entries_.size()); }
   Int32 GetIndexId(Int32 index) const { return entries_[index].id; }
@@ -295,8 +295,16 @@ class BaseContainer {
     Int32 id;
     GeData value;
   };
-  std::vector<Entry> entries_;
+  std::vector<Entry> entries_;  // sorted by id
+  // A direct index over the ids' range for reads: position + 1 of each id's entry, 0 where
+  // the id is absent. Rebuilt on the first read after an entry was added or removed; empty
+  // (binary search instead) when the ids span too wide a range.
+  mutable std::vector<Int32> index_;
+  mutable Int32 indexBase_ = 0;
+  mutable Bool indexStale_ = true;
   const Entry* Find(Int32 id) const;
+  void RebuildIndex() const;
+  void Reindex(size_t from, Int32 id);
 };
 
 #pragma GCC visibility pop

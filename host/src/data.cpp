@@ -198,7 +198,41 @@ const CustomDataType* GeData::GetCustomDataType(Int32 customType) const {
 }
 
 // ---------------------------------------------------------------------------------------
+namespace {
+constexpr Int64 kMaxIndexedRange = 1 << 16;
+}
+
+void BaseContainer::RebuildIndex() const {
+  indexStale_ = false;
+  index_.clear();
+  if (entries_.empty()) return;
+  const Int64 range = Int64{entries_.back().id} - entries_.front().id + 1;
+  if (range > kMaxIndexedRange) return;
+  indexBase_ = entries_.front().id;
+  index_.assign(static_cast<size_t>(range), 0);
+  for (size_t i = 0; i < entries_.size(); ++i) index_[static_cast<size_t>(entries_[i].id - indexBase_)] = static_cast<Int32>(i + 1);
+}
+
+// After entries from `from` on moved by one: an id inside the index's range renumbers
+// them; any other change leaves the index to be rebuilt on the next read.
+void BaseContainer::Reindex(size_t from, Int32 id) {
+  if (indexStale_) return;
+  const UInt64 slot = static_cast<UInt64>(Int64{id} - indexBase_);
+  if (index_.empty() || slot >= index_.size()) {
+    indexStale_ = true;
+    return;
+  }
+  for (size_t i = from; i < entries_.size(); ++i) index_[static_cast<size_t>(entries_[i].id - indexBase_)] = static_cast<Int32>(i + 1);
+}
+
 const BaseContainer::Entry* BaseContainer::Find(Int32 id) const {
+  if (indexStale_) RebuildIndex();
+  if (!index_.empty()) {
+    const UInt64 slot = static_cast<UInt64>(Int64{id} - indexBase_);
+    if (slot >= index_.size()) return nullptr;
+    const Int32 pos = index_[slot];
+    return pos ? &entries_[static_cast<size_t>(pos - 1)] : nullptr;
+  }
   auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
                              [](const Entry& e, Int32 key) { return e.id < key; });
   return (it != entries_.end() && it->id == id) ? &*it : nullptr;
@@ -246,12 +280,20 @@ CustomDataType* BaseContainer::GetCustomDataTypeWritable(Int32 id, Int32 customT
 void BaseContainer::SetData(Int32 id, const GeData& value) { SetData(id, GeData(value)); }
 
 void BaseContainer::SetData(Int32 id, GeData&& value) {
+  // Replacing a value is a read of the index; only a new id moves entries.
+  if (!indexStale_) {
+    if (const Entry* e = Find(id)) {
+      const_cast<Entry*>(e)->value = std::move(value);
+      return;
+    }
+  }
   auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
                              [](const Entry& e, Int32 key) { return e.id < key; });
   if (it != entries_.end() && it->id == id) {
     it->value = std::move(value);
   } else {
-    entries_.insert(it, Entry{id, std::move(value)});
+    it = entries_.insert(it, Entry{id, std::move(value)});
+    Reindex(static_cast<size_t>(it - entries_.begin()), id);
   }
 }
 
@@ -259,6 +301,9 @@ Bool BaseContainer::RemoveData(Int32 id) {
   auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
                              [](const Entry& e, Int32 key) { return e.id < key; });
   if (it == entries_.end() || it->id != id) return false;
+  const size_t pos = static_cast<size_t>(it - entries_.begin());
   entries_.erase(it);
+  if (!indexStale_ && !index_.empty()) index_[static_cast<size_t>(id - indexBase_)] = 0;  // a present id is in range
+  Reindex(pos, id);
   return true;
 }

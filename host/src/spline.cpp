@@ -1,5 +1,7 @@
 // SplineData: a curve y(x) of cubic Bezier segments between knots.
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "api_data.h"
@@ -29,19 +31,62 @@ struct Segment {
 
   // The point whose x is x, for p0.x < x < p3.x: bisects t until the bracket [lo, hi]
   // (x(lo) < x <= x(hi)) holds two neighbouring doubles, then takes the closer one.
-  Vector Solve(Float x) const {
-    Float lo = 0.0, hi = 1.0;
+  Vector Solve(Float x) const { return At(Bisect(x, SkipAhead(x))); }
+
+  // Bisection from [0, 1] only ever holds brackets [k / 2^n, (k + 1) / 2^n]. Where x(t)
+  // rises everywhere, Newton steps find the answer t* with an interval [a, b] around it
+  // outside which every comparison x(mid) < x comes out the same however x(mid) is
+  // rounded: the bisection's first steps are then known without evaluating them, and it
+  // starts from the smallest such bracket that holds [a, b]. The result is the plain
+  // bisection's, to the last bit; when anything is in doubt it starts from [0, 1].
+  struct Bracket { Float lo, hi; };
+
+  Bracket SkipAhead(Float x) const {
+    const Bracket whole{0.0, 1.0};
+    if (!RisesEverywhere()) return whole;
+    // Rounding error of XAt: far below this bound for any t in [0, 1].
+    const Float scale = std::max({std::abs(p0.x), std::abs(p1.x), std::abs(p2.x), std::abs(p3.x)});
+    const Float margin = 8.0 * std::numeric_limits<Float>::epsilon() * scale;
+    Float t = (x - p0.x) / (p3.x - p0.x), step = 1.0;
+    for (Int32 i = 0; i < 8 && std::abs(step) > 1e-15; ++i) {
+      step = (XAt(t) - x) / DxAt(t);
+      t = ClampValue(t - step, 0.0, 1.0);
+    }
+    const Float slope = DxAt(t);
+    if (!(slope > 0.0)) return whole;
+    const Float e = 2.0 * margin / slope + 2.0 * std::abs(step);
+    const Float a = std::max(t - e, 0.0), b = std::min(t + e, 1.0);
+    if (!(a == 0.0 || XAt(a) < x - margin) || !(b == 1.0 || XAt(b) > x + margin)) return whole;
+    // The common leading bits of a and b in 52-bit fixed point name the bracket.
+    constexpr Float kUnit = 4503599627370496.0;  // 2^52
+    const UInt64 ia = static_cast<UInt64>(a * kUnit);
+    const UInt64 ib = std::min(static_cast<UInt64>(b * kUnit), static_cast<UInt64>(kUnit) - 1);
+    const UInt64 diff = ia ^ ib;
+    const Int32 freeBits = diff == 0 ? 0 : 64 - __builtin_clzll(diff);
+    const UInt64 k = ia >> freeBits << freeBits;
+    return {static_cast<Float>(k) / kUnit, static_cast<Float>(k + (UInt64{1} << freeBits)) / kUnit};
+  }
+
+  // dx/dt = 3 (a (1-t)^2 + 2 b t (1-t) + c t^2) with a, c >= 0 (the clamped control points):
+  // never negative when b >= 0 or b^2 <= a c.
+  Bool RisesEverywhere() const {
+    const Float a = p1.x - p0.x, b = p2.x - p1.x, c = p3.x - p2.x;
+    return b >= 0.0 || b * b <= a * c;
+  }
+
+  Float DxAt(Float t) const {
+    const Float s = 1.0 - t;
+    return 3.0 * (s * s * (p1.x - p0.x) + 2.0 * s * t * (p2.x - p1.x) + t * t * (p3.x - p2.x));
+  }
+
+  Float Bisect(Float x, Bracket br) const {
+    Float lo = br.lo, hi = br.hi;
     for (;;) {
       const Float mid = lo + (hi - lo) * 0.5;
       if (mid <= lo || mid >= hi) break;
-      if (XAt(mid) < x) {
-        lo = mid;
-      } else {
-        hi = mid;
-      }
+      (XAt(mid) < x ? lo : hi) = mid;
     }
-    const Float t = x - XAt(lo) < XAt(hi) - x ? lo : hi;
-    return At(t);
+    return x - XAt(lo) < XAt(hi) - x ? lo : hi;
   }
 };
 

@@ -2,6 +2,9 @@
 // links, description ids.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+
 #include "hostlayer/host.h"
 #include "plugin_env.h"
 
@@ -211,3 +214,42 @@ TEST_F(LinkTest, InExcludeListCountsDanglingEntries) {
 }
 
 }  // namespace
+
+// Random writes, removals, reads and copies against a map: the container's lookup index
+// follows every change, for ids in a narrow range and for ids spread far apart.
+TEST(BaseContainerIndex, FollowsEveryChange) {
+  for (const Int32 spread : {50, 20000, 1 << 20}) {
+    std::mt19937 rng(spread);
+    std::uniform_int_distribution<Int32> pickId(-spread, spread), op(0, 9);
+    BaseContainer bc;
+    std::map<Int32, Int32> ref;
+    for (int step = 0; step < 5000; ++step) {
+      const Int32 id = pickId(rng);
+      switch (op(rng)) {
+        case 0: case 1: case 2:
+          bc.SetInt32(id, step);
+          ref[id] = step;
+          break;
+        case 3:
+          EXPECT_EQ(bc.RemoveData(id), ref.erase(id) == 1);
+          break;
+        case 4:
+          if (step % 100 == 0) bc = BaseContainer(bc);
+          break;
+        default: {
+          const auto it = ref.find(id);
+          ASSERT_EQ(bc.GetDataPointer(id) != nullptr, it != ref.end()) << spread << " " << step;
+          if (it != ref.end()) {
+            ASSERT_EQ(bc.GetInt32(id), it->second);
+          }
+        }
+      }
+    }
+    ASSERT_EQ(bc.GetCount(), static_cast<Int32>(ref.size()));
+    Int32 i = 0;
+    for (const auto& [id, value] : ref) {
+      EXPECT_EQ(bc.GetIndexId(i), id);
+      EXPECT_EQ(bc.GetIndexData(i++).GetInt32(), value);
+    }
+  }
+}
