@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bare_rig_fixture.h"
+#include "marker_rig_support.h"
 #include "object/hiphandle/bone_table.h"
 #include "object/hiphandle/hiphandle_defaults.h"
 #include "ohiphandle.h"
@@ -20,18 +21,8 @@ using namespace hiphandle;
 
 constexpr double kTol = 1e-9;
 
-void ExpectNear(const Vector& a, const Vector& b, double tol = kTol) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
-
-void ExpectNear(const Matrix& a, const Matrix& b, double tol = kTol) {
-  ExpectNear(a.off, b.off, tol);
-  ExpectNear(a.v1, b.v1, tol);
-  ExpectNear(a.v2, b.v2, tol);
-  ExpectNear(a.v3, b.v3, tol);
-}
+void ExpectNear(const Vector& a, const Vector& b) { markertest::ExpectNear(a, b, kTol); }
+void ExpectNear(const Matrix& a, const Matrix& b) { markertest::ExpectNear(a, b, kTol); }
 
 // Values no computation produces, to see whether an entry was written.
 const Matrix kSentinelMatrix(Vector(-7, -7, -7), Vector(0, 2, 0), Vector(3, 0, 0), Vector(0, 0, 4));

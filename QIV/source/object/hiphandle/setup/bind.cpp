@@ -66,15 +66,21 @@ void BindHip(BindPass& p, BaseObject* hip) {
   p.StoreOffsets(kBindHip, p.hip, hip);
 }
 
+// A limb's three required joints, their local matrices kept; false when one is missing.
+bool TakeLimb(BindPass& p, const BindBone (&bones)[3], BaseObject* (&joints)[3]) {
+  for (Int32 i = 0; i < 3; ++i)
+    if (!(joints[i] = p.Joint(bones[i]))) return false;
+  for (Int32 i = 0; i < 3; ++i) p.KeepLocal(bones[i], joints[i]);
+  return true;
+}
+
 void BindLeg(BindPass& p, const LegSide& s) {
-  BaseObject* thigh = p.Joint(s.thigh);
-  BaseObject* knee = p.Joint(s.knee);
-  BaseObject* foot = p.Joint(s.foot);
-  if (!thigh || !knee || !foot) return;
+  BaseObject* limb[3];
+  if (!TakeLimb(p, {s.thigh, s.knee, s.foot}, limb)) return;
+  BaseObject* thigh = limb[0];
+  BaseObject* knee = limb[1];
+  BaseObject* foot = limb[2];
   BaseContainer& bc = p.bc;
-  p.KeepLocal(s.thigh, thigh);
-  p.KeepLocal(s.knee, knee);
-  p.KeepLocal(s.foot, foot);
   const Matrix footFrame = s.footFrame(bc);
   const Matrix footInv = ~footFrame;
 
@@ -218,14 +224,12 @@ void BindFingerChain(BindPass& p, const FingerChainRow& c, const Matrix& hand, c
 }
 
 void BindArm(BindPass& p, const ArmSide& s) {
-  BaseObject* hand = p.Joint(s.hand);
-  BaseObject* elbow = p.Joint(s.elbow);
-  BaseObject* shoulder = p.Joint(s.shoulder);
-  if (!hand || !elbow || !shoulder) return;
+  BaseObject* limb[3];
+  if (!TakeLimb(p, {s.shoulder, s.elbow, s.hand}, limb)) return;
+  BaseObject* shoulder = limb[0];
+  BaseObject* elbow = limb[1];
+  BaseObject* hand = limb[2];
   BaseContainer& bc = p.bc;
-  p.KeepLocal(s.shoulder, shoulder);
-  p.KeepLocal(s.elbow, elbow);
-  p.KeepLocal(s.hand, hand);
   const Vector wrist = p.Marker(s.wrist);
   const Vector twist = p.Marker(s.handDirection) - wrist;
   const Vector shoulderMarker = p.Marker(s.shoulderMarker);
