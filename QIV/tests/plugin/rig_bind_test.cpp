@@ -91,18 +91,27 @@ TEST_F(RigBindTest, MinimalLeftLegWritesOnlyTheHipAndLeftLeg) {
 
 // The hip below a null at (0, 50, 0) with a set-up offset of (0, 10, 0): the joints are
 // measured in the null's frame moved up by 10, and the rig object goes there, or onto the
-// root reference when one is linked.
+// root reference when one is linked. A hip without a parent moves nothing, not even onto
+// the root reference, and is measured in global space.
 TEST_F(RigBindTest, HipWithAParentPlacesTheRigOnTheSkeletonFrame) {
   struct Case {
-    bool reference;
+    bool parent, reference;
     Vector rigAt;
+    Int32 updates;
+    Float rootY;  // height of the skeleton frame
   };
-  for (const Case& c : {Case{false, Vector(0, 60, 0)}, Case{true, Vector(100, 0, 0)}}) {
-    SCOPED_TRACE(c.reference);
+  const Case cases[] = {{true, false, Vector(0, 60, 0), 1, 60},
+                        {true, true, Vector(100, 0, 0), 1, 60},
+                        {false, true, Vector(5, 0, 0), 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "parent " << c.parent << ", reference " << c.reference);
     TearDown();
     SetUp();
-    BaseObject* null = Add(Onull);
-    null->SetMg(Translation(Vector(0, 50, 0)));
+    BaseObject* null = nullptr;
+    if (c.parent) {
+      null = Add(Onull);
+      null->SetMg(Translation(Vector(0, 50, 0)));
+    }
     BuildLeftLeg(null);
     bc->SetVector(HIPHANDLE_SETUP_OFFSET, Vector(0, 10, 0));
     if (c.reference) {
@@ -112,10 +121,10 @@ TEST_F(RigBindTest, HipWithAParentPlacesTheRigOnTheSkeletonFrame) {
     }
     Press(HIPHANDLE_BIND);
     EXPECT_EQ(rig->GetMg(), Translation(c.rigAt));
-    EXPECT_EQ(UpdatesSentToRig(), 1);
-    ExpectNear(bc->GetMatrix(HIPHANDLE_REST_OFFSET_HIP), Translation(Vector(0, -60, 0)));
-    ExpectNear(bc->GetMatrix(HIPHANDLE_BIND_OFFSET_HIP), Translation(Vector(0, 60, 0)));
-    EXPECT_EQ(bc->GetMatrix(HIPHANDLE_BIND_ML_HIP), Translation(Vector(0, 50, 2.5)));
+    EXPECT_EQ(UpdatesSentToRig(), c.updates);
+    ExpectNear(bc->GetMatrix(HIPHANDLE_REST_OFFSET_HIP), Translation(Vector(0, -c.rootY, 0)));
+    ExpectNear(bc->GetMatrix(HIPHANDLE_BIND_OFFSET_HIP), Translation(Vector(0, c.rootY, 0)));
+    EXPECT_EQ(bc->GetMatrix(HIPHANDLE_BIND_ML_HIP), Translation(Vector(0, c.parent ? 50 : 100, 2.5)));
     EXPECT_EQ(bc->GetDataPointer(HIPHANDLE_BIND_ML_ROOT_REFERENCE) != nullptr, c.reference);
   }
 }
