@@ -19,6 +19,13 @@ inline void ExpectNear(const Vector& got, const Vector& want, double tol) {
   EXPECT_NEAR(got.z, want.z, tol);
 }
 
+inline void ExpectNear(const Matrix& got, const Matrix& want, double tol) {
+  ExpectNear(got.off, want.off, tol);
+  ExpectNear(got.v1, want.v1, tol);
+  ExpectNear(got.v2, want.v2, tol);
+  ExpectNear(got.v3, want.v3, tol);
+}
+
 class MarkerRigTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -173,6 +173,7 @@ TEST_P(EnablingTest, BindAndUnbindFollowBoundStateCharacterAndMode) {
   using hostlayer::PanelResult;
   auto expected = [](bool enabled) { return enabled ? PanelResult::Done : PanelResult::Refused; };
   EXPECT_EQ(hostlayer::PanelPressButton(rig, HIPHANDLE_BIND), expected(c.bind));
+  bc->SetBool(HIPHANDLE_BOUND, c.bound);  // a done bind binds: the unbind row asks the case's state
   EXPECT_EQ(hostlayer::PanelPressButton(rig, HIPHANDLE_UNBIND), expected(c.unbind));
   EXPECT_EQ(hostlayer::PanelSetParameter(rig, HIPHANDLE_SPEED, GeData(0.25)), PanelResult::Done);
 }

@@ -4,6 +4,11 @@
 
 #include "plugin_api.h"
 
+// The pose tag that carries a rig's solved pose onto its joints.
+namespace hiphandle {
+inline constexpr Int32 kPoseTagType = 1036700;
+}  // namespace hiphandle
+
 class HipHandle : public ObjectData {
  public:
   static NodeData* Alloc();

@@ -5,13 +5,12 @@
 
 namespace {
 
-constexpr Int32 kPoseTagType = 1036700;
 constexpr Int32 kPoseTagEnabled = 1005;  // the tag's enable switch, on by default
 
 // A rig is evaluated only while it carries a pose tag that is switched on; a tag without a
 // container counts as on.
 Bool PoseTagEnabled(const BaseObject* op) {
-  const BaseTag* tag = op->GetTag(kPoseTagType);
+  const BaseTag* tag = op->GetTag(hiphandle::kPoseTagType);
   if (!tag) return false;
   const BaseContainer* tbc = tag->GetDataInstance();
   return !tbc || tbc->GetBool(kPoseTagEnabled, true);

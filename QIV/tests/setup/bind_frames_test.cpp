@@ -1,0 +1,61 @@
+// The bone frame rules of bind, worked out by hand on unit vectors: each case tells the
+// rules apart by the order of their cross products. A zero aim gives zero axes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ohiphandle.h"
+#include "setup/bind_frames.h"
+
+namespace {
+
+using namespace hiphandle;
+
+struct RuleCase {
+  const char* name;
+  Matrix (*rule)(const Vector&, const Vector&, const Vector&);
+  Vector d, v;
+  Vector x, y, z;
+};
+
+const RuleCase kRuleCases[] = {
+    {"pole", PoleFrame, {0, 0, 2}, {1, 0, 0}, {0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+    {"pole, zero aim", PoleFrame, {0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+    {"side", SideFrame, {0, 0, 1}, {0, 1, 0}, {0, 1, 0}, {-1, 0, 0}, {0, 0, 1}},
+    {"side along the aim", SideFrame, {0, 0, 1}, {0, 0, 5}, {0, 0, 0}, {0, 0, 0}, {0, 0, 1}},
+    {"reference", ReferenceFrame, {0, 2, 0}, {1, 0, 0}, {0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+    {"upright", UprightFrame, {0, 3, 0}, {0, 0, -1}, {-1, 0, 0}, {0, 1, 0}, {0, 0, -1}},
+};
+
+TEST(BindFrames, RulesCompleteTheAxes) {
+  const Vector origin(1, 2, 3);
+  for (const RuleCase& c : kRuleCases) {
+    SCOPED_TRACE(c.name);
+    const Matrix m = c.rule(origin, c.d, c.v);
+    EXPECT_EQ(m.off, origin);
+    EXPECT_EQ(m.v1, c.x);
+    EXPECT_EQ(m.v2, c.y);
+    EXPECT_EQ(m.v3, c.z);
+  }
+}
+
+// The two hip frames agree while the hip-down marker is straight below the hip and part
+// when it is not: only the down frame follows it.
+TEST(BindFrames, HipFramesFromFrontAndFromDown) {
+  BaseContainer bc;
+  bc.SetVector(HIPHANDLE_MARKER_HIP, Vector(0, 100, 0));
+  bc.SetVector(HIPHANDLE_MARKER_HIP_SIDE, Vector(45, 100, 0));
+  bc.SetVector(HIPHANDLE_MARKER_HIP_FRONT, Vector(0, 100, -45));
+  bc.SetVector(HIPHANDLE_MARKER_HIP_DOWN, Vector(0, 85, 0));
+  const Matrix front = HipFrameFromFront(bc);
+  EXPECT_EQ(front, Matrix(Vector(0, 100, 0), Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1)));
+  EXPECT_EQ(HipFrameFromDown(bc), front);
+  bc.SetVector(HIPHANDLE_MARKER_HIP_DOWN, Vector(0, 90, 10));
+  EXPECT_EQ(HipFrameFromFront(bc), front);
+  const Matrix down = HipFrameFromDown(bc);
+  EXPECT_NEAR(down.v2.y, 1 / std::sqrt(2.0), 1e-12);
+  EXPECT_NEAR(down.v2.z, -1 / std::sqrt(2.0), 1e-12);
+  EXPECT_EQ(down.v3, Vector(0, 0, 1));
+}
+
+}  // namespace
