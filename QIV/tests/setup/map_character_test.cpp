@@ -109,9 +109,9 @@ TEST_F(MapCharacterTest, EachLayoutLinksEveryRoleItNames) {
     for (Int32 id : AllLinks()) {
       const BaseObject* expected = joints.count(id) ? joints[id] : id == HIPHANDLE_CHARACTER ? hip : old;
       EXPECT_EQ(LinkOf(id), expected) << id;
+      EXPECT_EQ(plugin.seenByFit.GetLink(id, doc), expected) << id;
     }
     EXPECT_EQ(plugin.fits, 1);
-    EXPECT_EQ(plugin.seenByFit.GetCount(), bc->GetCount());
   }
 }
 

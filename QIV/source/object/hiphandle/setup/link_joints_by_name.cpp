@@ -29,7 +29,8 @@ void LinkByName(BaseContainer& bc, BaseObject* joint, std::span<const hiphandle:
 
 // Pre-order walk with an explicit stack, so that a deep hierarchy cannot exhaust the call
 // stack. Objects other than joints are not tested, but their children are walked.
-void LinkJointsByNames(BaseContainer* bc, BaseObject* first, std::span<const hiphandle::NamePattern> patterns) {
+void LinkJointsByNames(BaseContainer* bc, BaseObject* first,
+                       std::span<const hiphandle::NamePattern> patterns) {
   if (!bc) return;
   std::vector<BaseObject*> pending;
   if (first) pending.push_back(first);
