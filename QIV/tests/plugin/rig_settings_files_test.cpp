@@ -11,6 +11,7 @@
 
 #include "ohiphandle.h"
 #include "rig_plugin_support.h"
+#include "settings_text_support.h"
 
 namespace {
 
@@ -40,36 +41,10 @@ const Int32 kWalkIds[23] = {
 // The vectors that walk Floats feed.
 const std::set<Int32> kWalkVectors = {10535, 10529, 10508, 10507, 10530, 10558, 10569};
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// Lines of a file whose every line ends with CR LF; "!" marks a missing last line end.
-std::vector<std::string> CrLfLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < bytes.size()) {
-    const size_t end = bytes.find("\r\n", start);
-    if (end == std::string::npos) {
-      lines.push_back("!" + bytes.substr(start));
-      break;
-    }
-    lines.push_back(bytes.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& l : lines) text += l + "\r\n";
-  return text;
-}
+using rigtest::CrLfLines;
+using rigtest::Joined;
+using rigtest::ReadFile;
+using rigtest::WriteFile;
 
 class RigSettingsTest : public rigtest::RigTest {
  protected:
