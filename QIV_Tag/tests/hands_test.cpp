@@ -2,7 +2,7 @@
 // toward the IK Hand's values.
 #include <vector>
 
-#include "reference_pose.h"
+#include "tag_fixture.h"
 
 namespace tagtest {
 namespace {
@@ -64,12 +64,13 @@ TEST_F(HandsTest, FullyCurledFingerBendsTowardItsSide) {
                    HIPHANDLE_RIGHT_INDEX_CURL_2})
     bc->SetFloat(id, 1.0);
   Evaluate();
+  // The hand's X is world -x: the left fingers curl toward +x, the right ones toward -x.
   const Vector p = kIndexStart;
-  EXPECT_TRUE(Near(left[0]->GetMg(), Matrix(p, kZ, kY, kX)));
-  EXPECT_TRUE(Near(left[1]->GetMg(), Matrix(p + kX * 3, -kX, kY, kZ)));
-  EXPECT_TRUE(Near(left[2]->GetMg(), Matrix(p + kX * 3 + kZ * 2, -kZ, kY, -kX)));
-  EXPECT_TRUE(Near(right[0]->GetMg(), Matrix(p, -kZ, kY, -kX)));
-  EXPECT_TRUE(Near(right[1]->GetMg(), Matrix(p - kX * 3, -kX, kY, -kZ)));
+  EXPECT_TRUE(Near(left[0]->GetMg(), Matrix(p, -kZ, kY, kX)));
+  EXPECT_TRUE(Near(left[1]->GetMg(), Matrix(p + kX * 3, kX, kY, kZ)));
+  EXPECT_TRUE(Near(left[2]->GetMg(), Matrix(p + kX * 3 + kZ * 2, kZ, kY, -kX)));
+  EXPECT_TRUE(Near(right[0]->GetMg(), Matrix(p, kZ, kY, -kX)));
+  EXPECT_TRUE(Near(right[1]->GetMg(), Matrix(p - kX * 3, kX, kY, kZ)));
 }
 
 // The first joint's direction for a curl c on the left: the blend of Hz and -Hx.

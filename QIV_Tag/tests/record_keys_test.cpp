@@ -2,7 +2,7 @@
 // an evaluation writes while recording.
 #include <vector>
 
-#include "reference_pose.h"
+#include "tag_fixture.h"
 
 namespace tagtest {
 namespace {

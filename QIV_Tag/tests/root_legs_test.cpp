@@ -1,4 +1,5 @@
 // The gate, the follow rule of the controllers, the root and the legs.
+#include "tag/tqiv/pose.h"
 #include "tag_fixture.h"
 
 namespace tagtest {
@@ -81,7 +82,9 @@ TEST_F(RootLegsTest, GateDecidesWhetherAnythingMoves) {
     EXPECT_EQ(Moved(hipCtrl), c.posed);
     EXPECT_EQ(alt->GetTrackCount() > 0, c.posed);
     for (const LegJointCase& j : kLegJoints) {
-      if (j.link != HIPHANDLE_CHARACTER) EXPECT_EQ(Moved(Linked(j.link)), c.posed) << j.name;
+      if (j.link != HIPHANDLE_CHARACTER) {
+        EXPECT_EQ(Moved(Linked(j.link)), c.posed) << j.name;
+      }
     }
   }
 }

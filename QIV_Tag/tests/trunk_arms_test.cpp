@@ -1,5 +1,5 @@
 // Trunk, neck, head, collars and arms, and the chest, head and elbow controllers.
-#include "reference_pose.h"
+#include "tag_fixture.h"
 
 namespace tagtest {
 namespace {
@@ -69,7 +69,9 @@ TEST_F(TrunkArmsTest, EveryJointGoesToBaseTimesItsFrameTimesItsRestOffset) {
   Evaluate();
   for (const JointCase& c : kJointCases) {
     EXPECT_TRUE(Near(Linked(c.left)->GetMg(), Expected(*c.frame, c.restLeft))) << c.name;
-    if (c.right) EXPECT_TRUE(Near(Linked(c.right)->GetMg(), Expected(*c.frame, c.restRight))) << "right " << c.name;
+    if (c.right) {
+      EXPECT_TRUE(Near(Linked(c.right)->GetMg(), Expected(*c.frame, c.restRight))) << "right " << c.name;
+    }
   }
 }
 
@@ -81,7 +83,9 @@ TEST_F(TrunkArmsTest, WithoutChestNothingAboveTheLegsIsPosed) {
   Evaluate();
   EXPECT_TRUE(Moved(Linked(HIPHANDLE_BONE_LEFT_FOOT)));
   for (const JointCase& c : kJointCases) {
-    if (c.left != HIPHANDLE_BONE_CHEST) EXPECT_FALSE(Moved(Linked(c.left))) << c.name;
+    if (c.left != HIPHANDLE_BONE_CHEST) {
+      EXPECT_FALSE(Moved(Linked(c.left))) << c.name;
+    }
   }
   EXPECT_FALSE(Moved(Linked(HIPHANDLE_BONE_NECK)));
 }

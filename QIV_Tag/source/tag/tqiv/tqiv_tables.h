@@ -135,7 +135,7 @@ constexpr FingerRow kThumbRow = {
     {HIPHANDLE_LEFT_THUMB_CURL_1, HIPHANDLE_RIGHT_THUMB_CURL_1},
     {HIPHANDLE_LEFT_THUMB_CURL_2, HIPHANDLE_RIGHT_THUMB_CURL_2}, 8, 9};
 // The pinky row, whose first point the thumb's last joint bends toward.
-constexpr const FingerRow& kPinkyRow = kFingerRows[3];
+inline constexpr const FingerRow& kPinkyRow = kFingerRows[3];
 
 // The ten hand values in IK Hand order, and what they are when the hand does not weigh in.
 constexpr Int32 kHandValueCount = 10;
