@@ -57,8 +57,8 @@ HandInput ReadHandInput(const BaseObject* hand, Float controllerInfluence);
 void PoseRootAndLegs(const Pose& p);
 // Trunk, neck, head and both arms with their hands; ends early as the links say.
 void PoseTrunkAndArms(const Pose& p);
-// The hand, hand controller and fingers of one arm, from the computed elbow E, forearm
-// direction Fz and twist axis Ty.
-void PoseHand(const Pose& p, const ArmRow& arm, const Vector& elbow, const Vector& forearmDir, const Vector& twistY);
+// The hand, hand controller and fingers of one arm, from the computed wrist (the elbow
+// joint plus the forearm length along the forearm) and the forearm's twist axis Ty.
+void PoseHand(const Pose& p, const ArmRow& arm, const Vector& wrist, const Vector& twistY);
 
 }  // namespace qivtag

@@ -23,6 +23,16 @@ Chain FindChain(BaseObject* first) {
   return c;
 }
 
+// The stored points p0..p3 of a chain's joints 1-4, in hand-frame coordinates.
+struct Points {
+  Vector p[4];
+};
+Points ReadPoints(const Pose& p, Int32 base) {
+  Points pts;
+  for (Int32 k = 0; k < 4; ++k) pts.p[k] = p.V(base + k);
+  return pts;
+}
+
 // c = r + (h - r) * w: w = 0 gives the rig's curl r, w = 1 the hand's value h.
 Float Blend(Float rigCurl, Float handValue, Float weight) { return rigCurl + (handValue - rigCurl) * weight; }
 
@@ -46,12 +56,14 @@ void PoseFinger(const Pose& p, const ArmRow& arm, const FingerRow& row, const Ma
   const Float curl1 = Blend(p.F(row.rigCurl1[arm.side]), in.values[row.handValue1], in.weight);
   const Float curl2 = Blend(p.F(row.rigCurl2[arm.side]), in.values[row.handValue2], in.weight);
 
-  Vector at = hand * p.V(base);
+  const Points pts = ReadPoints(p, base);
+
+  Vector at = hand * pts.p[0];
   Vector prevDir = hand.v3, prevX = hand.v1;
   Float length = 0.0;
   for (Int32 j = 0; j < 3; ++j) {
     at = at + prevDir * length;  // the end of the previous joint
-    length = (p.V(base + j + 1) - p.V(base + j)).GetLength();
+    length = (pts.p[j + 1] - pts.p[j]).GetLength();
     const Vector straight = at + prevDir * length;
     const Vector curled = at + prevX * (arm.curlSign * length);
     const Vector dir = N(straight + (curled - straight) * (j == 0 ? curl1 : curl2) - at);
@@ -76,9 +88,11 @@ void PoseThumb(const Pose& p, const ArmRow& arm, const Matrix& hand) {
   const Float steer = in.weight * 0.01;
   const Vector hx = hand.v1, hy = hand.v2, hz = hand.v3;
 
+  const Points pts = ReadPoints(p, base);
+
   // Joint 1.
-  Vector at = hand * p.V(base);
-  Float length = (p.V(base + 1) - p.V(base)).GetLength();
+  Vector at = hand * pts.p[0];
+  Float length = (pts.p[1] - pts.p[0]).GetLength();
   const Vector rest = N(-hy + hx * (s * 0.2));
   const Vector steered1 = N(hz + in.thumbOffset1 * steer);
   Vector from = at + rest * length;
@@ -88,7 +102,7 @@ void PoseThumb(const Pose& p, const ArmRow& arm, const Matrix& hand) {
 
   // Joint 2.
   at = at + dir * length;
-  length = (p.V(base + 2) - p.V(base + 1)).GetLength();
+  length = (pts.p[2] - pts.p[1]).GetLength();
   const Vector steered2 = N(j1.v2 + in.thumbOffset2 * steer);
   from = at + j1.v3 * length;
   to = at + steered2 * length;
@@ -98,7 +112,7 @@ void PoseThumb(const Pose& p, const ArmRow& arm, const Matrix& hand) {
   // Joint 3, only with the pinky linked, bent toward the pinky's knuckle.
   if (!p.Link(kPinkyRow.link[arm.side])) return;
   at = at + dir * length;
-  length = (p.V(base + 3) - p.V(base + 2)).GetLength();
+  length = (pts.p[3] - pts.p[2]).GetLength();
   const Vector knuckle = hand * p.V(kPinkyRow.dataBase[arm.side]);
   from = at + j2.v3 * length;
   dir = N(from + (knuckle - from) * curl2 - at);
@@ -114,8 +128,7 @@ Matrix HandControllerFrame(const Matrix& m, Int32 side) {
 
 }  // namespace
 
-void PoseHand(const Pose& p, const ArmRow& arm, const Vector& elbow, const Vector& forearmDir, const Vector& twistY) {
-  const Vector wrist = elbow + forearmDir * p.F(arm.forearmLength);
+void PoseHand(const Pose& p, const ArmRow& arm, const Vector& wrist, const Vector& twistY) {
   const Vector hz = N(p.V(arm.handPoint) - wrist);
   const Vector hx = N(Cross(twistY, hz));
   const Matrix hand(wrist, hx, N(Cross(hz, hx)), hz);

@@ -119,7 +119,7 @@ void PoseArm(const Pose& p, const ArmRow& arm, const Matrix& chest) {
   } else {
     p.SetAndKey(elbow, p.Place(Matrix(e, tx, ty, fz), arm.restElbow));
   }
-  PoseHand(p, arm, e, fz, ty);
+  PoseHand(p, arm, e + fz * forearmLength, ty);
 }
 
 }  // namespace
