@@ -5,7 +5,9 @@
 # Only c4d_main is exported; every other symbol is hidden and bound inside the library.
 #
 # qiv_description_ids(RES_FILE) generates <lower-case name>.h with the named parameter ids
-# of a description file into the shared generated include folder (target qiv_ids).
+# of a description file into the shared generated include folder (target qiv_ids). A library
+# that reads another node type's parameters asks for that type's ids too; each description
+# is generated once, whoever asks first.
 
 add_library(qiv_ids INTERFACE)
 target_include_directories(qiv_ids INTERFACE ${QIV_GENERATED_DIR}/include)
@@ -15,6 +17,9 @@ add_dependencies(qiv_ids qiv_ids_gen)
 function(qiv_description_ids RES_FILE)
   get_filename_component(base ${RES_FILE} NAME_WE)
   string(TOLOWER ${base} lower)
+  if(TARGET qiv_ids_${lower})
+    return()
+  endif()
   set(out ${QIV_GENERATED_DIR}/include/${lower}.h)
   add_custom_command(
     OUTPUT ${out}

@@ -1,0 +1,220 @@
+// The pose tag's tables: the rig links it resolves, the controllers that may follow the
+// pose, the legs, the arms with their hands, the finger chains, the key channels and the
+// joints keyed when recording is switched on. Ids are the rig's and the controllers'.
+#pragma once
+
+#include "ohiphandle.h"
+#include "oqivikchest.h"
+#include "oqivikelbow.h"
+#include "oqivikfoot.h"
+#include "oqivikhand.h"
+#include "oqivikhead.h"
+#include "oqivikhip.h"
+#include "oqivikknee.h"
+#include "plugin_api.h"
+#include "tqivtag.h"
+
+namespace qivtag {
+
+constexpr Int32 kRigType = 1036581;
+constexpr Int32 kIKHandType = 1037199;
+
+// Every link one evaluation resolves, in one array indexed by LinkIndex.
+enum LinkIndex : Int32 {
+  L_HIP, L_ALT_ROOT,
+  L_LEFT_THIGH, L_LEFT_KNEE, L_LEFT_FOOT, L_LEFT_TOES,
+  L_RIGHT_THIGH, L_RIGHT_KNEE, L_RIGHT_FOOT, L_RIGHT_TOES,
+  L_LOWER_SPINE, L_UPPER_SPINE, L_CHEST, L_NECK, L_HEAD,
+  L_LEFT_COLLAR, L_RIGHT_COLLAR, L_LEFT_SHOULDER, L_RIGHT_SHOULDER, L_LEFT_ELBOW, L_RIGHT_ELBOW,
+  L_LEFT_FOREARM, L_RIGHT_FOREARM, L_LEFT_HAND, L_RIGHT_HAND,
+  L_LEFT_PINKY, L_LEFT_RING, L_LEFT_MIDDLE, L_LEFT_INDEX, L_LEFT_THUMB,
+  L_RIGHT_PINKY, L_RIGHT_RING, L_RIGHT_MIDDLE, L_RIGHT_INDEX, L_RIGHT_THUMB,
+  L_IK_HIP, L_IK_LEFT_KNEE, L_IK_RIGHT_KNEE, L_IK_LEFT_FOOT, L_IK_RIGHT_FOOT, L_IK_CHEST, L_IK_HEAD,
+  L_IK_LEFT_ELBOW, L_IK_RIGHT_ELBOW, L_IK_LEFT_HAND, L_IK_RIGHT_HAND,
+  kLinkCount
+};
+
+constexpr Int32 kLinkIds[kLinkCount] = {
+    HIPHANDLE_CHARACTER, HIPHANDLE_ALT_ROOT,
+    HIPHANDLE_BONE_LEFT_THIGH, HIPHANDLE_BONE_LEFT_KNEE, HIPHANDLE_BONE_LEFT_FOOT, HIPHANDLE_BONE_LEFT_TOES,
+    HIPHANDLE_BONE_RIGHT_THIGH, HIPHANDLE_BONE_RIGHT_KNEE, HIPHANDLE_BONE_RIGHT_FOOT, HIPHANDLE_BONE_RIGHT_TOES,
+    HIPHANDLE_BONE_LOWER_SPINE, HIPHANDLE_BONE_UPPER_SPINE, HIPHANDLE_BONE_CHEST, HIPHANDLE_BONE_NECK,
+    HIPHANDLE_BONE_HEAD,
+    HIPHANDLE_BONE_LEFT_COLLAR, HIPHANDLE_BONE_RIGHT_COLLAR, HIPHANDLE_BONE_LEFT_SHOULDER,
+    HIPHANDLE_BONE_RIGHT_SHOULDER, HIPHANDLE_BONE_LEFT_ELBOW, HIPHANDLE_BONE_RIGHT_ELBOW,
+    HIPHANDLE_BONE_LEFT_FOREARM, HIPHANDLE_BONE_RIGHT_FOREARM, HIPHANDLE_BONE_LEFT_HAND, HIPHANDLE_BONE_RIGHT_HAND,
+    HIPHANDLE_BONE_LEFT_PINKY, HIPHANDLE_BONE_LEFT_RING, HIPHANDLE_BONE_LEFT_MIDDLE, HIPHANDLE_BONE_LEFT_INDEX,
+    HIPHANDLE_BONE_LEFT_THUMB,
+    HIPHANDLE_BONE_RIGHT_PINKY, HIPHANDLE_BONE_RIGHT_RING, HIPHANDLE_BONE_RIGHT_MIDDLE, HIPHANDLE_BONE_RIGHT_INDEX,
+    HIPHANDLE_BONE_RIGHT_THUMB,
+    HIPHANDLE_IK_HIP, HIPHANDLE_IK_LEFT_KNEE, HIPHANDLE_IK_RIGHT_KNEE, HIPHANDLE_IK_LEFT_FOOT,
+    HIPHANDLE_IK_RIGHT_FOOT, HIPHANDLE_IK_CHEST, HIPHANDLE_IK_HEAD, HIPHANDLE_IK_LEFT_ELBOW,
+    HIPHANDLE_IK_RIGHT_ELBOW, HIPHANDLE_IK_LEFT_HAND, HIPHANDLE_IK_RIGHT_HAND,
+};
+
+// The eleven controllers, in the order of their links.
+enum ControllerIndex : Int32 {
+  C_HIP, C_LEFT_KNEE, C_RIGHT_KNEE, C_LEFT_FOOT, C_RIGHT_FOOT, C_CHEST, C_HEAD,
+  C_LEFT_ELBOW, C_RIGHT_ELBOW, C_LEFT_HAND, C_RIGHT_HAND,
+  kControllerCount
+};
+
+// A controller follows the pose when it is linked, has a container, is base-relative, has
+// its follow switch on and a weight of exactly 0. Only the hand links are type-tested.
+struct FollowRow {
+  LinkIndex link;
+  Int32 followSwitch;
+  Int32 requiredType;  // 0: any object
+};
+constexpr FollowRow kFollowRows[kControllerCount] = {
+    {L_IK_HIP, IKHIP_FOLLOW, 0},
+    {L_IK_LEFT_KNEE, IKKNEE_FOLLOW, 0},
+    {L_IK_RIGHT_KNEE, IKKNEE_FOLLOW, 0},
+    {L_IK_LEFT_FOOT, IKFOOT_FOLLOW, 0},
+    {L_IK_RIGHT_FOOT, IKFOOT_FOLLOW, 0},
+    {L_IK_CHEST, IKCHEST_FOLLOW, 0},
+    {L_IK_HEAD, IKHEAD_FOLLOW, 0},
+    {L_IK_LEFT_ELBOW, IKELBOW_FOLLOW, 0},
+    {L_IK_RIGHT_ELBOW, IKELBOW_FOLLOW, 0},
+    {L_IK_LEFT_HAND, IKHAND_FOLLOW, kIKHandType},
+    {L_IK_RIGHT_HAND, IKHAND_FOLLOW, kIKHandType},
+};
+
+// One leg: joints, their posed frames and rest offsets, and the controllers after them.
+struct LegRow {
+  Int32 skipSwitch;
+  LinkIndex thigh, knee, foot, toes;
+  Int32 poseThigh, poseKnee, poseFoot, poseToes;
+  Int32 restThigh, restKnee, restFoot, restToes;
+  ControllerIndex kneeController;
+  Int32 kneeBindOffset;
+  ControllerIndex footController;
+  Int32 footBindOffset;
+  Int32 anklePoint;  // foot-frame ankle point placing a following foot controller
+};
+constexpr LegRow kLegRows[2] = {
+    {IKTAG_SKIP_LEFT_LEG, L_LEFT_THIGH, L_LEFT_KNEE, L_LEFT_FOOT, L_LEFT_TOES,
+     HIPHANDLE_POSE_LEFT_THIGH, HIPHANDLE_POSE_LEFT_KNEE, HIPHANDLE_POSE_LEFT_FOOT, HIPHANDLE_POSE_LEFT_TOES,
+     HIPHANDLE_REST_OFFSET_LEFT_THIGH, HIPHANDLE_REST_OFFSET_LEFT_KNEE, HIPHANDLE_REST_OFFSET_LEFT_FOOT,
+     HIPHANDLE_REST_OFFSET_LEFT_TOES, C_LEFT_KNEE, HIPHANDLE_BIND_OFFSET_LEFT_KNEE, C_LEFT_FOOT,
+     HIPHANDLE_BIND_OFFSET_LEFT_FOOT, HIPHANDLE_FOOT_LEFT_ANKLE},
+    {IKTAG_SKIP_RIGHT_LEG, L_RIGHT_THIGH, L_RIGHT_KNEE, L_RIGHT_FOOT, L_RIGHT_TOES,
+     HIPHANDLE_POSE_RIGHT_THIGH, HIPHANDLE_POSE_RIGHT_KNEE, HIPHANDLE_POSE_RIGHT_FOOT, HIPHANDLE_POSE_RIGHT_TOES,
+     HIPHANDLE_REST_OFFSET_RIGHT_THIGH, HIPHANDLE_REST_OFFSET_RIGHT_KNEE, HIPHANDLE_REST_OFFSET_RIGHT_FOOT,
+     HIPHANDLE_REST_OFFSET_RIGHT_TOES, C_RIGHT_KNEE, HIPHANDLE_BIND_OFFSET_RIGHT_KNEE, C_RIGHT_FOOT,
+     HIPHANDLE_BIND_OFFSET_RIGHT_FOOT, HIPHANDLE_FOOT_RIGHT_ANKLE},
+};
+
+// One finger chain of both sides: link, data block (points p0..p3 at base+0..3, rest
+// offsets R1..R3 at base+4..6), the rig's curls and the matching IK Hand values (indexes
+// into the ten hand values, IKHAND_INDEX_CURL_1 first).
+struct FingerRow {
+  LinkIndex link[2];
+  Int32 dataBase[2];
+  Int32 rigCurl1[2];
+  Int32 rigCurl2[2];
+  Int32 handValue1, handValue2;
+};
+constexpr Int32 kFingerCount = 4;
+constexpr FingerRow kFingerRows[kFingerCount] = {
+    {{L_LEFT_INDEX, L_RIGHT_INDEX}, {HIPHANDLE_LEFT_INDEX_POINT_1, HIPHANDLE_RIGHT_INDEX_POINT_1},
+     {HIPHANDLE_LEFT_INDEX_CURL_1, HIPHANDLE_RIGHT_INDEX_CURL_1},
+     {HIPHANDLE_LEFT_INDEX_CURL_2, HIPHANDLE_RIGHT_INDEX_CURL_2}, 0, 1},
+    {{L_LEFT_MIDDLE, L_RIGHT_MIDDLE}, {HIPHANDLE_LEFT_MIDDLE_POINT_1, HIPHANDLE_RIGHT_MIDDLE_POINT_1},
+     {HIPHANDLE_LEFT_MIDDLE_CURL_1, HIPHANDLE_RIGHT_MIDDLE_CURL_1},
+     {HIPHANDLE_LEFT_MIDDLE_CURL_2, HIPHANDLE_RIGHT_MIDDLE_CURL_2}, 2, 3},
+    {{L_LEFT_RING, L_RIGHT_RING}, {HIPHANDLE_LEFT_RING_POINT_1, HIPHANDLE_RIGHT_RING_POINT_1},
+     {HIPHANDLE_LEFT_RING_CURL_1, HIPHANDLE_RIGHT_RING_CURL_1},
+     {HIPHANDLE_LEFT_RING_CURL_2, HIPHANDLE_RIGHT_RING_CURL_2}, 4, 5},
+    {{L_LEFT_PINKY, L_RIGHT_PINKY}, {HIPHANDLE_LEFT_PINKY_POINT_1, HIPHANDLE_RIGHT_PINKY_POINT_1},
+     {HIPHANDLE_LEFT_PINKY_CURL_1, HIPHANDLE_RIGHT_PINKY_CURL_1},
+     {HIPHANDLE_LEFT_PINKY_CURL_2, HIPHANDLE_RIGHT_PINKY_CURL_2}, 6, 7},
+};
+constexpr FingerRow kThumbRow = {
+    {L_LEFT_THUMB, L_RIGHT_THUMB}, {HIPHANDLE_LEFT_THUMB_POINT_1, HIPHANDLE_RIGHT_THUMB_POINT_1},
+    {HIPHANDLE_LEFT_THUMB_CURL_1, HIPHANDLE_RIGHT_THUMB_CURL_1},
+    {HIPHANDLE_LEFT_THUMB_CURL_2, HIPHANDLE_RIGHT_THUMB_CURL_2}, 8, 9};
+// The pinky row, whose first point the thumb's last joint bends toward.
+inline constexpr const FingerRow& kPinkyRow = kFingerRows[3];
+
+// The ten hand values in IK Hand order, and what they are when the hand does not weigh in.
+constexpr Int32 kHandValueCount = 10;
+constexpr Int32 kHandValueIds[kHandValueCount] = {
+    IKHAND_INDEX_CURL_1, IKHAND_INDEX_CURL_2, IKHAND_MIDDLE_CURL_1, IKHAND_MIDDLE_CURL_2, IKHAND_RING_CURL_1,
+    IKHAND_RING_CURL_2,  IKHAND_PINKY_CURL_1, IKHAND_PINKY_CURL_2, IKHAND_THUMB_CURL_1,  IKHAND_THUMB_CURL_2,
+};
+constexpr Float kRestHandValues[kHandValueCount] = {0.05, 0.26, 0.13, 0.18, 0.16, 0.12, 0.08, 0.22, 0.57, 0.14};
+
+// One arm with its hand: side 0 is the left (+x), whose fingers curl toward -x (sign -1).
+struct ArmRow {
+  Int32 side;
+  Float curlSign;
+  Int32 skipSwitch;
+  LinkIndex collar, shoulder, elbow, forearm, hand;
+  Int32 restCollar, restShoulder, restElbow, restForearm, restHand;
+  Int32 collarPoint, shoulderPoint;  // chest frame
+  Int32 elbowPoint, armPole, wristPoint, forearmTwist, handPoint;  // base frame
+  Int32 upperArmLength, forearmLength, twistLength;
+  ControllerIndex elbowController;
+  Int32 elbowBindOffset;
+  ControllerIndex handController;
+  Int32 handBindOffset;
+};
+constexpr ArmRow kArmRows[2] = {
+    {0, -1.0, IKTAG_SKIP_LEFT_ARM, L_LEFT_COLLAR, L_LEFT_SHOULDER, L_LEFT_ELBOW, L_LEFT_FOREARM, L_LEFT_HAND,
+     HIPHANDLE_REST_OFFSET_LEFT_COLLAR, HIPHANDLE_REST_OFFSET_LEFT_SHOULDER, HIPHANDLE_REST_OFFSET_LEFT_ELBOW,
+     HIPHANDLE_REST_OFFSET_LEFT_FOREARM, HIPHANDLE_REST_OFFSET_LEFT_HAND, HIPHANDLE_CHESTLOCAL_LEFT_COLLAR,
+     HIPHANDLE_POSE_LEFT_SHOULDER, HIPHANDLE_POSE_LEFT_ELBOW, HIPHANDLE_POSE_LEFT_ARM_POLE,
+     HIPHANDLE_POSE_LEFT_WRIST, HIPHANDLE_POSE_LEFT_FOREARM_TWIST, HIPHANDLE_POSE_LEFT_HAND,
+     HIPHANDLE_LEFT_UPPER_ARM_LENGTH, HIPHANDLE_LEFT_FOREARM_LENGTH, HIPHANDLE_LEFT_TWIST_LENGTH, C_LEFT_ELBOW,
+     HIPHANDLE_BIND_OFFSET_LEFT_SHOULDER, C_LEFT_HAND, HIPHANDLE_BIND_OFFSET_LEFT_HAND},
+    {1, 1.0, IKTAG_SKIP_RIGHT_ARM, L_RIGHT_COLLAR, L_RIGHT_SHOULDER, L_RIGHT_ELBOW, L_RIGHT_FOREARM, L_RIGHT_HAND,
+     HIPHANDLE_REST_OFFSET_RIGHT_COLLAR, HIPHANDLE_REST_OFFSET_RIGHT_SHOULDER, HIPHANDLE_REST_OFFSET_RIGHT_ELBOW,
+     HIPHANDLE_REST_OFFSET_RIGHT_FOREARM, HIPHANDLE_REST_OFFSET_RIGHT_HAND, HIPHANDLE_CHESTLOCAL_RIGHT_COLLAR,
+     HIPHANDLE_POSE_RIGHT_SHOULDER, HIPHANDLE_POSE_RIGHT_ELBOW, HIPHANDLE_POSE_RIGHT_ARM_POLE,
+     HIPHANDLE_POSE_RIGHT_WRIST, HIPHANDLE_POSE_RIGHT_FOREARM_TWIST, HIPHANDLE_POSE_RIGHT_HAND,
+     HIPHANDLE_RIGHT_UPPER_ARM_LENGTH, HIPHANDLE_RIGHT_FOREARM_LENGTH, HIPHANDLE_RIGHT_TWIST_LENGTH, C_RIGHT_ELBOW,
+     HIPHANDLE_BIND_OFFSET_RIGHT_SHOULDER, C_RIGHT_HAND, HIPHANDLE_BIND_OFFSET_RIGHT_HAND},
+};
+
+// Key channels in the order they are written: position x, y, z (only with position), then
+// the three rotation angles.
+struct KeyChannel {
+  Int32 param;
+  Int32 component;
+  Bool position;
+};
+constexpr KeyChannel kKeyChannels[6] = {
+    {ID_BASEOBJECT_REL_POSITION, VECTOR_X, true},  {ID_BASEOBJECT_REL_POSITION, VECTOR_Y, true},
+    {ID_BASEOBJECT_REL_POSITION, VECTOR_Z, true},  {ID_BASEOBJECT_REL_ROTATION, VECTOR_X, false},
+    {ID_BASEOBJECT_REL_ROTATION, VECTOR_Y, false}, {ID_BASEOBJECT_REL_ROTATION, VECTOR_Z, false},
+};
+
+// Joints keyed once when recording is switched on: a chain entry keys its first joint and
+// then each first child down to the end of the chain.
+struct RecordEntry {
+  Int32 link;
+  Bool chain;
+};
+constexpr RecordEntry kRecordEntries[35] = {
+    {HIPHANDLE_ALT_ROOT, false},          {HIPHANDLE_CHARACTER, false},
+    {HIPHANDLE_BONE_LOWER_SPINE, false},  {HIPHANDLE_BONE_UPPER_SPINE, false},
+    {HIPHANDLE_BONE_CHEST, false},        {HIPHANDLE_BONE_NECK, false},
+    {HIPHANDLE_BONE_HEAD, false},         {HIPHANDLE_BONE_LEFT_COLLAR, false},
+    {HIPHANDLE_BONE_LEFT_SHOULDER, false}, {HIPHANDLE_BONE_LEFT_ELBOW, false},
+    {HIPHANDLE_BONE_LEFT_FOREARM, false}, {HIPHANDLE_BONE_LEFT_HAND, false},
+    {HIPHANDLE_BONE_LEFT_INDEX, true},    {HIPHANDLE_BONE_LEFT_MIDDLE, true},
+    {HIPHANDLE_BONE_LEFT_RING, true},     {HIPHANDLE_BONE_LEFT_PINKY, true},
+    {HIPHANDLE_BONE_LEFT_THUMB, true},    {HIPHANDLE_BONE_RIGHT_COLLAR, false},
+    {HIPHANDLE_BONE_RIGHT_SHOULDER, false}, {HIPHANDLE_BONE_RIGHT_ELBOW, false},
+    {HIPHANDLE_BONE_RIGHT_FOREARM, false}, {HIPHANDLE_BONE_RIGHT_HAND, false},
+    {HIPHANDLE_BONE_RIGHT_INDEX, true},   {HIPHANDLE_BONE_RIGHT_MIDDLE, true},
+    {HIPHANDLE_BONE_RIGHT_RING, true},    {HIPHANDLE_BONE_RIGHT_PINKY, true},
+    {HIPHANDLE_BONE_RIGHT_THUMB, true},   {HIPHANDLE_BONE_LEFT_THIGH, false},
+    {HIPHANDLE_BONE_RIGHT_THIGH, false},  {HIPHANDLE_BONE_LEFT_KNEE, false},
+    {HIPHANDLE_BONE_RIGHT_KNEE, false},   {HIPHANDLE_BONE_LEFT_FOOT, false},
+    {HIPHANDLE_BONE_RIGHT_FOOT, false},   {HIPHANDLE_BONE_LEFT_TOES, false},
+    {HIPHANDLE_BONE_RIGHT_TOES, false},
+};
+
+}  // namespace qivtag
