@@ -170,7 +170,14 @@ class BaseObject : public BaseList2D {
 
  private:
   friend struct hostlayer::NodeAccess;
+  friend class GeListNode;
+  // Marks the cached global matrix of this object and of its whole subtree out of date.
+  void InvalidateMg();
   Matrix ml_;
+  // The global matrix as last computed. Valid only while every ancestor's is valid too, so
+  // that invalidating a subtree can stop at an object already out of date.
+  mutable Matrix mg_;
+  mutable Bool mgValid_ = false;
   BaseTag* firstTag_ = nullptr;
 };
 

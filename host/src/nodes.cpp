@@ -159,6 +159,10 @@ GeListNode::~GeListNode() = default;
 BaseDocument* GeListNode::GetDocument() const { return doc_; }
 
 void GeListNode::Remove() {
+  // A moved object's global matrix changes with its new parent.
+  if (!isTag_) {
+    if (auto* op = dynamic_cast<BaseObject*>(this)) op->InvalidateMg();
+  }
   if (isTag_) {
     auto* tag = static_cast<BaseTag*>(this);
     BaseObject*& owner = NodeAccess::TagOwner(tag);
@@ -213,13 +217,49 @@ BaseObject* hostlayer::AllocBareObject(Int32 type) { return MakeNode<BaseObject>
 void BaseObject::Free(BaseObject*& op) { FreeNode(op); }
 
 Matrix BaseObject::GetMg() const {
-  const BaseObject* up = GetUp();
-  return up ? up->GetMg() * ml_ : ml_;
+  if (!mgValid_) {
+    const BaseObject* up = GetUp();
+    mg_ = up ? up->GetMg() * ml_ : ml_;
+    mgValid_ = true;
+  }
+  return mg_;
 }
 
 void BaseObject::SetMl(const Matrix& m) {
   ml_ = m;
+  InvalidateMg();
   SetDirty(DIRTYFLAGS_MATRIX);
+}
+
+namespace {
+// The first object from `n` on along the sibling list whose global matrix is cached.
+BaseObject* FirstCached(BaseObject* n, bool (*cached)(const BaseObject*)) {
+  while (n && !cached(n)) n = n->GetNext();
+  return n;
+}
+}  // namespace
+
+// A walk of the subtree in document order without recursion (hierarchies can be deep),
+// skipping every object whose matrix is out of date already: its subtree is too.
+void BaseObject::InvalidateMg() {
+  if (!mgValid_) return;
+  auto cached = [](const BaseObject* o) { return o->mgValid_; };
+  BaseObject* n = this;
+  for (;;) {
+    n->mgValid_ = false;
+    if (BaseObject* child = FirstCached(n->GetDown(), cached)) {
+      n = child;
+      continue;
+    }
+    for (;;) {
+      if (n == this) return;
+      if (BaseObject* sibling = FirstCached(n->GetNext(), cached)) {
+        n = sibling;
+        break;
+      }
+      n = n->GetUp();
+    }
+  }
 }
 
 void BaseObject::SetMg(const Matrix& m) {

@@ -1,6 +1,9 @@
 // Hierarchy, matrices, tags, change state and document records.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "plugin_env.h"
 #include "test_plugins.h"
 
@@ -49,6 +52,44 @@ TEST_F(NodesTest, GlobalMatricesUnderAScaledParent) {
   EXPECT_EQ(child->GetMl(), ~pm * target);  // nothing normalised
   EXPECT_EQ(child->GetMl().v1, Vector(0.5, 0, 0));
   EXPECT_EQ(child->GetMg(), target);
+}
+
+// Global matrices are cached: every change of a local matrix above an object, and every
+// move of it or of an ancestor, must reach it. The reference multiplies the chain anew.
+Matrix ChainProduct(const BaseObject* op) {
+  return op->GetUp() ? ChainProduct(op->GetUp()) * op->GetMl() : op->GetMl();
+}
+
+TEST_F(NodesTest, CachedGlobalMatricesFollowEveryChange) {
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<Float> value(-2.0, 2.0);
+  auto randomMatrix = [&] {
+    return Matrix(Vector(value(rng), value(rng), value(rng)), Vector(value(rng), value(rng), value(rng)),
+                  Vector(value(rng), value(rng), value(rng)), Vector(value(rng), value(rng), value(rng)));
+  };
+  std::vector<BaseObject*> objects;
+  for (int i = 0; i < 12; ++i) {
+    BaseObject* op = Add(Onull);
+    op->SetMl(randomMatrix());
+    objects.push_back(op);
+  }
+  std::uniform_int_distribution<size_t> pick(0, objects.size() - 1);
+  for (int step = 0; step < 3000; ++step) {
+    BaseObject* a = objects[pick(rng)];
+    BaseObject* b = objects[pick(rng)];
+    switch (step % 4) {
+      case 0: a->SetMl(randomMatrix()); break;
+      case 1: a->SetMg(randomMatrix()); break;
+      case 2: {
+        bool cycle = false;  // never put an object under its own descendant
+        for (BaseObject* up = b; up; up = up->GetUp()) cycle |= up == a;
+        if (!cycle) doc->InsertObject(a, b, nullptr);
+        break;
+      }
+      default: doc->InsertObject(a, nullptr, nullptr);
+    }
+    for (BaseObject* op : objects) ASSERT_EQ(op->GetMg(), ChainProduct(op)) << step;
+  }
 }
 
 TEST_F(NodesTest, TagsInsertFirstOrAfterAPredecessor) {
