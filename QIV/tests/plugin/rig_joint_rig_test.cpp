@@ -258,7 +258,7 @@ const RefusalCase kRefusals[] = {
 
 class JointRigRefusalTest : public JointRigTest, public ::testing::WithParamInterface<RefusalCase> {};
 
-// A refused group is not made and leaks nothing (the sanitizer's leak check); the links of
+// A refused group is not made (what it had allocated is freed); the links of
 // joints not made keep what they held; the presets are written in every case.
 TEST_P(JointRigRefusalTest, RefusedGroupIsLeftOut) {
   const RefusalCase& c = GetParam();
