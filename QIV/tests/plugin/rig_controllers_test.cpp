@@ -94,8 +94,10 @@ TEST_F(ControllersTest, ElevenNamedControllersFirstBelowTheRigAndLinked) {
   EXPECT_EQ(doc->GetEventCount(), 0);
 }
 
-// Default markers: every controller on its marker, in the rig object's space.
-TEST_F(ControllersTest, PlacedFromTheDefaultMarkers) {
+// Default markers, but the right foot turned to point its heel toward +x: every
+// controller on its marker, in the rig object's space.
+TEST_F(ControllersTest, PlacedFromTheMarkers) {
+  bc->SetVector(HIPHANDLE_MARKER_RIGHT_FOOT_DIRECTION, Vector(22, 0, -5));
   Press();
   const struct {
     Int32 link;
@@ -105,6 +107,7 @@ TEST_F(ControllersTest, PlacedFromTheDefaultMarkers) {
       {HIPHANDLE_IK_LEFT_KNEE, {9, 53, -23}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
       {HIPHANDLE_IK_RIGHT_ELBOW, {-44, 148, 2.4}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
       {HIPHANDLE_IK_LEFT_FOOT, {8, 0, -5}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+      {HIPHANDLE_IK_RIGHT_FOOT, {-8, 0, -5}, {0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
       {HIPHANDLE_IK_HEAD, {0, 160, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
       {HIPHANDLE_IK_CHEST, {0, 125, 4}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
       {HIPHANDLE_IK_HIP, {0, 100, 2.5}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
@@ -174,15 +177,21 @@ TEST_F(ControllersTest, FeetTakeTheirPointsAndBankPivots) {
   }
 }
 
-// The hands get their side only; the angle and direction switch keep the defaults.
-TEST_F(ControllersTest, HandsGetTheirSide) {
+// The hands get their side only: nothing goes into the right hand's 5005 or into its angle
+// 5006, which the hand reads as a Float.
+TEST_F(ControllersTest, HandsGetTheirSideOnly) {
   Press();
   EXPECT_EQ(Of(HIPHANDLE_IK_RIGHT_HAND).GetInt32(IKHAND_SIDE, -1), 1);
   EXPECT_EQ(Of(HIPHANDLE_IK_LEFT_HAND).GetInt32(IKHAND_SIDE, -1), 0);
   BaseObject* fresh = BaseObject::Alloc(kHand);
   const BaseContainer& defaults = *fresh->GetDataInstance();
-  for (Int32 id : {IKHAND_USE_DIRECTION, IKHAND_ANGLE}) {
-    EXPECT_TRUE(rigtest::SameValue(Of(HIPHANDLE_IK_RIGHT_HAND).GetData(id), defaults.GetData(id))) << id;
+  for (Int32 link : {HIPHANDLE_IK_RIGHT_HAND, HIPHANDLE_IK_LEFT_HAND}) {
+    SCOPED_TRACE(link);
+    const BaseContainer& hand = Of(link);
+    EXPECT_EQ(hand.GetDataPointer(5005), nullptr);
+    ASSERT_NE(hand.GetDataPointer(IKHAND_ANGLE), nullptr);
+    EXPECT_EQ(hand.GetData(IKHAND_ANGLE).GetType(), DA_REAL);
+    EXPECT_EQ(hand.GetFloat(IKHAND_ANGLE), defaults.GetFloat(IKHAND_ANGLE));
   }
   BaseObject::Free(fresh);
 }
