@@ -24,7 +24,7 @@ enum : Int32 {
   kIKHip = 1037033,
 };
 
-const Vector kUp(0.0, 1.0, 0.0);
+constexpr Vector kUp(0.0, 1.0, 0.0);
 
 Vector At(const BaseContainer& bc, Int32 id) { return bc.GetVector(id); }
 
@@ -36,8 +36,8 @@ Matrix UpAimedFrame(const Vector& origin, const Vector& target) {
 }
 
 // At the wrist, z toward the hand direction marker, y = n(z x side), x = n(y x z). The
-// side vector runs from the wrist to the elbow on the right and back on the left, so the
-// two hands mirror each other.
+// side vector runs from the wrist to the elbow on the right and from the elbow to the wrist
+// on the left, so that both hands' y axes point the same way (up, for the default figure).
 Matrix HandFrame(const Vector& wrist, const Vector& direction, const Vector& side) {
   const Vector z = Normalize(direction - wrist);
   const Vector y = Normalize(Cross(z, side));
@@ -81,8 +81,8 @@ Matrix HeadFrame(const BaseContainer& bc) {
   const Vector x = Normalize(Cross(y, head - At(bc, HIPHANDLE_MARKER_HEAD_DIRECTION)));
   return Matrix(head, x, y, Normalize(Cross(x, y)));
 }
-// Identity local axes: below the rig object they already turn with it.
-Matrix HipFrameAxesOfRig(const BaseContainer& bc) { return Placed(At(bc, HIPHANDLE_MARKER_HIP)); }
+// Identity local axes at the hip marker: below the rig object they already turn with it.
+Matrix HipControllerFrame(const BaseContainer& bc) { return Placed(At(bc, HIPHANDLE_MARKER_HIP)); }
 
 void SetUpHand(Int32 side, BaseContainer& ctrl) { ctrl.SetInt32(IKHAND_SIDE, side); }
 
@@ -178,7 +178,7 @@ const ControllerRow kControllers[] = {
     {kIKKnee, "Left QIV IK Knee", HIPHANDLE_IK_LEFT_KNEE, LeftKneeFrame, nullptr},
     {kIKHead, nullptr, HIPHANDLE_IK_HEAD, HeadFrame, nullptr},
     {kIKChest, nullptr, HIPHANDLE_IK_CHEST, ChestFrame, SetUpChest},
-    {kIKHip, nullptr, HIPHANDLE_IK_HIP, HipFrameAxesOfRig, nullptr},
+    {kIKHip, nullptr, HIPHANDLE_IK_HIP, HipControllerFrame, nullptr},
 };
 
 }  // namespace
