@@ -39,6 +39,7 @@ namespace {
 struct HookState {
   std::vector<Int32> refusedTypes;
   Int32 refuseNext = 0;
+  Int32 allowBeforeRefusal = 0;
   Int32 containerless = 0;
   Int32 failCustom = 0;
   Int32 apiVersion = 17030;
@@ -47,6 +48,10 @@ HookState g_hooks;
 
 bool TakeRefusal() {
   if (g_hooks.refuseNext <= 0) return false;
+  if (g_hooks.allowBeforeRefusal > 0) {
+    --g_hooks.allowBeforeRefusal;
+    return false;
+  }
   --g_hooks.refuseNext;
   return true;
 }
@@ -78,7 +83,10 @@ void hooks::Reset() {
   ResetNoiseHook();
 }
 void hooks::RefuseAllocationsOfType(Int32 type) { g_hooks.refusedTypes.push_back(type); }
-void hooks::RefuseNextAllocations(Int32 count) { g_hooks.refuseNext = count; }
+void hooks::RefuseNextAllocations(Int32 count, Int32 after) {
+  g_hooks.refuseNext = count;
+  g_hooks.allowBeforeRefusal = after;
+}
 void hooks::NextNodesWithoutContainer(Int32 count) { g_hooks.containerless = count; }
 void hooks::SetContainerMissing(BaseList2D* node, bool missing) { NodeAccess::SetHasContainer(node, !missing); }
 void hooks::FailNextCustomData(Int32 count) { g_hooks.failCustom = count; }

@@ -164,6 +164,18 @@ TEST_F(AllocationTest, RefusedAllocationsGiveNull) {
   BaseTag::Free(tag);
 }
 
+// A refusal can wait for a number of allocations to succeed first (the third of a series).
+TEST_F(AllocationTest, RefusalAfterSomeAllocationsSucceed) {
+  hostlayer::hooks::RefuseNextAllocations(1, 2);
+  BaseObject* made[4] = {};
+  for (BaseObject*& op : made) op = BaseObject::Alloc(Onull);
+  EXPECT_NE(made[0], nullptr);
+  EXPECT_NE(made[1], nullptr);
+  EXPECT_EQ(made[2], nullptr);
+  EXPECT_NE(made[3], nullptr);
+  for (BaseObject*& op : made) BaseObject::Free(op);
+}
+
 TEST_F(AllocationTest, NodeWithoutContainerFailsItsInit) {
   hostlayer::hooks::NextNodesWithoutContainer(1);
   BaseObject* op = BaseObject::Alloc(kObjectA);

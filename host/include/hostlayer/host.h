@@ -205,7 +205,8 @@ void ClearFileRequests();
 namespace hooks {
 void Reset();
 void RefuseAllocationsOfType(Int32 type);     // node allocations of this type fail
-void RefuseNextAllocations(Int32 count);       // the next n host allocations fail
+// The next `count` host allocations fail, after the `after` next ones have succeeded.
+void RefuseNextAllocations(Int32 count, Int32 after = 0);
 void NextNodesWithoutContainer(Int32 count);   // the next n nodes made have no container
 void SetContainerMissing(BaseList2D* node, bool missing);
 void FailNextCustomData(Int32 count);          // the next n custom data creations fail
