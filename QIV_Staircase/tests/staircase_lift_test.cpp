@@ -23,7 +23,7 @@ class LiftTest : public StaircaseTest {
     sc->SetBool(STAIRCASE_LIFT_OPTION, through);
   }
   BaseContainer& Waiting(const Vector& at, const Vector& heading, Float override) {
-    BaseContainer& rig = AddRig(at, heading);
+    BaseContainer& rig = Alone(at, heading);
     rig.SetFloat(HIPHANDLE_SPEED_OVERRIDE, override);
     return rig;
   }
@@ -101,7 +101,6 @@ TEST_F(LiftTest, InTheInnerHalfEachLevelWaitsForItsOwnStop) {
     EXPECT_NEAR(rig.GetFloat(HIPHANDLE_SPEED_OVERRIDE), c.speed, 1e-12);
     EXPECT_TRUE(rig.GetBool(HIPHANDLE_SPEED_OVERRIDE_ON));
     EXPECT_EQ(sc->GetFloat(STAIRCASE_LIFT_LEVEL), c.noted);
-    sc->RemoveData(MOTION_RIG_LIST);
   }
 }
 
@@ -131,7 +130,6 @@ TEST_F(LiftTest, TheOuterHalfLeadsTheRigOntoTheLevelOfItsEntry) {
     EXPECT_FALSE(rig.GetBool(HIPHANDLE_STEP_TARGET_ON));
     EXPECT_EQ(rig.GetVector(HIPHANDLE_STEP_TARGET), Vector(4, 18, 80));
     EXPECT_EQ(rig.GetDataPointer(HIPHANDLE_STAIR_STEP), nullptr);
-    sc->RemoveData(MOTION_RIG_LIST);
   }
 }
 
@@ -156,7 +154,6 @@ TEST_F(LiftTest, WalkingAwayHandsTheSpeedBackAndTheFarSideBelongsOnlyToAThroughL
     Run();
     EXPECT_NEAR(rig.GetFloat(HIPHANDLE_SPEED_OVERRIDE), c.steered ? 0.75 : 0.5, 1e-12);
     EXPECT_EQ(rig.GetMatrix(HIPHANDLE_BASE_MATRIX), m);
-    sc->RemoveData(MOTION_RIG_LIST);
   }
 }
 
@@ -193,7 +190,6 @@ TEST_F(LiftTest, InTheShaftTheRigIsBroughtToItsStop) {
     ExpectVectorNear(m.v3, c.facing, 1e-12);
     EXPECT_NEAR(rig.GetFloat(HIPHANDLE_SPEED_OVERRIDE), c.speed, 1e-12);
     EXPECT_FALSE(rig.GetBool(HIPHANDLE_ON_LIFT));
-    sc->RemoveData(MOTION_RIG_LIST);
   }
 }
 
@@ -215,7 +211,6 @@ TEST_F(LiftTest, ARideEndsWhenTheLiftStandsAtTheOtherLevelThanTheOneFound) {
     EXPECT_EQ(rig.GetFloat(HIPHANDLE_SPEED_OVERRIDE), c.override);
     EXPECT_EQ(rig.GetBool(HIPHANDLE_ON_LIFT), c.ends);
     EXPECT_EQ(rig.GetMatrix(HIPHANDLE_BASE_MATRIX).off.y, 300 * c.level);
-    sc->RemoveData(MOTION_RIG_LIST);
   }
 }
 

@@ -9,6 +9,14 @@ namespace {
 using namespace stairtest;
 using iktest::ExpectVectorNear;
 
+// A rig at `at` facing `heading`, in gait phase `phase` with climb `before`, after one
+// evaluation has its climb at `after`.
+struct ClimbCase {
+  const char* what;
+  Vector at, heading;
+  Float phase, before, after;
+};
+
 class StairSteerTest : public StaircaseTest {
  protected:
   void SetUp() override {
@@ -17,8 +25,15 @@ class StairSteerTest : public StaircaseTest {
   }
   // A rig that waits for the arming: near the foot edge, stride (4, 18, 80).
   BaseContainer& RigAtFootEdge(Float phase) {
-    BaseContainer& rig = AddRig(Vector(0, 0, -50), kTowardPlusZ);
+    BaseContainer& rig = Alone(Vector(0, 0, -50), kTowardPlusZ);
     rig.SetFloat(HIPHANDLE_PHASE, phase);
+    return rig;
+  }
+  BaseContainer& StepOnce(const ClimbCase& c) {
+    BaseContainer& rig = Alone(c.at, c.heading);
+    rig.SetFloat(HIPHANDLE_PHASE, c.phase);
+    rig.SetFloat(HIPHANDLE_CLIMB, c.before);
+    Run();
     return rig;
   }
 };
@@ -69,10 +84,9 @@ TEST_F(StairSteerTest, TheLaneOfARigComesFromNoiseOrTheFixedLane) {
     sc->SetFloat(STAIRCASE_LANE, c.lane);
     // Close in (a = 0) the target lies 0.1 A beyond the entry: a rig straight before it
     // faces it along (x, 0, 100 + 50).
-    BaseContainer& rig = AddRig(Vector(0, 0, -50), kTowardPlusZ);
+    BaseContainer& rig = Alone(Vector(0, 0, -50), kTowardPlusZ);
     Run();
     ExpectVectorNear(rig.GetMatrix(HIPHANDLE_BASE_MATRIX).v3, Normalize(Vector(-c.x, 0, -150)), 1e-12);
-    sc->RemoveData(MOTION_RIG_LIST);
   }
 }
 
@@ -107,7 +121,6 @@ TEST_F(StairSteerTest, OnlyTheTwoPhaseWindowsArmTheClimb) {
     Run();
     EXPECT_EQ(rig.GetBool(HIPHANDLE_STEP_TARGET_ON), c.arms);
     EXPECT_EQ(rig.GetFloat(HIPHANDLE_CLIMB), c.arms ? 0.25 : 0.0);
-    sc->RemoveData(MOTION_RIG_LIST);
   }
 }
 
@@ -127,12 +140,11 @@ TEST_F(StairSteerTest, ArmingNeedsTheEdgeWithinReach) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    BaseContainer& rig = AddRig(c.at, c.heading);
+    BaseContainer& rig = Alone(c.at, c.heading);
     rig.SetFloat(HIPHANDLE_PHASE, 0.93);
     Run();
     EXPECT_EQ(rig.GetBool(HIPHANDLE_STEP_TARGET_ON), c.target);
     EXPECT_EQ(rig.GetFloat(HIPHANDLE_CLIMB), c.climb);
-    sc->RemoveData(MOTION_RIG_LIST);
   }
   BaseContainer& head = AddRig(Vector(0, 300, 650), kTowardMinusZ);
   head.SetFloat(HIPHANDLE_PHASE, 0.93);
@@ -141,12 +153,7 @@ TEST_F(StairSteerTest, ArmingNeedsTheEdgeWithinReach) {
 }
 
 TEST_F(StairSteerTest, ClimbStepsInAnApproachDifferAtFootAndHead) {
-  struct Case {
-    const char* what;
-    Vector at, heading;
-    Float phase, before, after;
-  };
-  const Case cases[] = {
+  const ClimbCase cases[] = {
       {"foot, window: a descent is pulled up to 0", Vector(0, 0, -200), kTowardPlusZ, 0.42, -1, 0},
       {"foot, window: a climb goes on", Vector(0, 0, -200), kTowardPlusZ, 0.42, 0.5, 0.75},
       {"foot, outside: a started climb goes on", Vector(0, 0, -200), kTowardPlusZ, 0.6, 0.25, 0.5},
@@ -156,24 +163,14 @@ TEST_F(StairSteerTest, ClimbStepsInAnApproachDifferAtFootAndHead) {
       {"head, outside: a started descent goes on", Vector(0, 300, 800), kTowardMinusZ, 0.1, -0.75, -1},
       {"outer half: the climb is reset", Vector(0, 0, -300), kTowardPlusZ, 0.42, 0.5, 0},
   };
-  for (const Case& c : cases) {
+  for (const ClimbCase& c : cases) {
     SCOPED_TRACE(c.what);
-    BaseContainer& rig = AddRig(c.at, c.heading);
-    rig.SetFloat(HIPHANDLE_PHASE, c.phase);
-    rig.SetFloat(HIPHANDLE_CLIMB, c.before);
-    Run();
-    EXPECT_EQ(rig.GetFloat(HIPHANDLE_CLIMB), c.after);
-    sc->RemoveData(MOTION_RIG_LIST);
+    EXPECT_EQ(StepOnce(c).GetFloat(HIPHANDLE_CLIMB), c.after);
   }
 }
 
 TEST_F(StairSteerTest, OnTheFlightStairsHoldTheClimbUntilTheOtherLevelNears) {
-  struct Case {
-    const char* what;
-    Vector at, heading;
-    Float phase, before, after;
-  };
-  const Case cases[] = {
+  const ClimbCase cases[] = {
       {"going up", Vector(0, 100, 300), kTowardPlusZ, 0.6, 0.25, 1},
       {"up near the top, in a window", Vector(0, 290, 590), kTowardPlusZ, 0.42, 1, 0.75},
       {"up near the top, outside: full climb held", Vector(0, 290, 590), kTowardPlusZ, 0.6, 1, 1},
@@ -181,16 +178,12 @@ TEST_F(StairSteerTest, OnTheFlightStairsHoldTheClimbUntilTheOtherLevelNears) {
       {"going down", Vector(0, 100, 300), kTowardMinusZ, 0.6, 0, -1},
       {"down near the bottom, in a window", Vector(0, 10, 10), kTowardMinusZ, 0.92, -1, -0.75},
   };
-  for (const Case& c : cases) {
+  for (const ClimbCase& c : cases) {
     SCOPED_TRACE(c.what);
-    BaseContainer& rig = AddRig(c.at, c.heading);
-    rig.SetFloat(HIPHANDLE_PHASE, c.phase);
-    rig.SetFloat(HIPHANDLE_CLIMB, c.before);
-    Run();
+    const BaseContainer& rig = StepOnce(c);
     EXPECT_EQ(rig.GetFloat(HIPHANDLE_CLIMB), c.after);
     EXPECT_EQ(rig.GetVector(HIPHANDLE_STAIR_STEP), Vector(0, kStepHeight, 60));
     EXPECT_EQ(rig.GetMatrix(HIPHANDLE_BASE_MATRIX).off, c.at);  // the walk cycle moves it
-    sc->RemoveData(MOTION_RIG_LIST);
   }
 }
 
@@ -223,13 +216,12 @@ TEST_F(StairSteerTest, MovingStaircaseCarriesRigsFacingItsTravel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     sc->SetFloat(STAIRCASE_SPEED, c.speed);
-    BaseContainer& rig = AddRig(c.at, c.heading);
+    BaseContainer& rig = Alone(c.at, c.heading);
     rig.SetFloat(HIPHANDLE_SPEED_OVERRIDE, 0.7);
     Run();
     ExpectVectorNear(rig.GetMatrix(HIPHANDLE_BASE_MATRIX).off, c.carriedTo, 1e-12);
     EXPECT_DOUBLE_EQ(rig.GetFloat(HIPHANDLE_SPEED_OVERRIDE), c.override);
     EXPECT_EQ(rig.GetDataPointer(HIPHANDLE_CLIMB), nullptr);
-    sc->RemoveData(MOTION_RIG_LIST);
   }
 }
 
@@ -267,13 +259,12 @@ TEST_F(StairSteerTest, NothingIsWrittenForARigOutsideTheZonesOrWithoutDirection)
     SCOPED_TRACE(c.what);
     sc->SetInt32(STAIRCASE_MODE, c.mode);
     sc->SetFloat(STAIRCASE_SPEED, c.speed);
-    BaseContainer& rig = AddRig(c.at, c.heading);
+    BaseContainer& rig = Alone(c.at, c.heading);
     const Int32 before = rig.GetCount();
     const Matrix m = rig.GetMatrix(HIPHANDLE_BASE_MATRIX);
     Run();
     EXPECT_EQ(rig.GetCount(), before);
     EXPECT_EQ(rig.GetMatrix(HIPHANDLE_BASE_MATRIX), m);
-    sc->RemoveData(MOTION_RIG_LIST);
   }
 }
 
@@ -292,10 +283,9 @@ TEST_F(StairSteerTest, ZonesMeetAtTheEntryLinesAndTheFootZoneIsAFunnel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    BaseContainer& rig = AddRig(c.at, c.at.z > 0 ? kTowardMinusZ : kTowardPlusZ);
+    BaseContainer& rig = Alone(c.at, c.at.z > 0 ? kTowardMinusZ : kTowardPlusZ);
     Run();
     EXPECT_EQ(rig.GetBool(HIPHANDLE_SPEED_OVERRIDE_ON), c.approached);
-    sc->RemoveData(MOTION_RIG_LIST);
   }
 }
 
@@ -319,7 +309,7 @@ TEST_F(StairSteerTest, LeavingSettlesTheClimbOntoTheLevelAndHandsTheSpeedBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    BaseContainer& rig = AddRig(c.at, c.heading);
+    BaseContainer& rig = Alone(c.at, c.heading);
     rig.SetFloat(HIPHANDLE_PHASE, c.phase);
     rig.SetFloat(HIPHANDLE_CLIMB, c.climb);
     rig.SetFloat(HIPHANDLE_SPEED_OVERRIDE, 0.5);
@@ -331,7 +321,6 @@ TEST_F(StairSteerTest, LeavingSettlesTheClimbOntoTheLevelAndHandsTheSpeedBack) {
     EXPECT_NEAR(rig.GetFloat(HIPHANDLE_SPEED_OVERRIDE), c.override, 1e-12);
     EXPECT_EQ(rig.GetBool(HIPHANDLE_SPEED_OVERRIDE_ON), c.switchOn);
     EXPECT_FALSE(rig.GetBool(HIPHANDLE_CLIMB_SLOWDOWN));
-    sc->RemoveData(MOTION_RIG_LIST);
   }
 }
 

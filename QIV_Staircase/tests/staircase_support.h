@@ -56,6 +56,11 @@ class StaircaseTest : public qivtest::DocTest {
     List(owner ? owner : stair, rig);
     return bc;
   }
+  // A new rig alone in the staircase's list (the rigs of earlier cases stay in the document).
+  BaseContainer& Alone(const Vector& at, const Vector& heading, Float speed = 1.0) {
+    sc->RemoveData(MOTION_RIG_LIST);
+    return AddRig(at, heading, speed);
+  }
   static void List(BaseObject* owner, BaseObject* rig) {
     BaseContainer* bc = owner->GetDataInstance();
     if (!bc->GetCustomDataType(MOTION_RIG_LIST, CUSTOMDATATYPE_INEXCLUDE_LIST))
