@@ -124,6 +124,15 @@ TEST_F(StairSteerTest, OnlyTheTwoPhaseWindowsArmTheClimb) {
   }
 }
 
+TEST_F(StairSteerTest, AMovingStaircaseArmsNoClimb) {
+  sc->SetInt32(STAIRCASE_MODE, 1);
+  BaseContainer& rig = RigAtFootEdge(0.42);
+  Run();
+  EXPECT_EQ(rig.GetDataPointer(HIPHANDLE_CLIMB), nullptr);
+  EXPECT_EQ(rig.GetDataPointer(HIPHANDLE_STEP_TARGET_ON), nullptr);
+  EXPECT_EQ(rig.GetFloat(HIPHANDLE_SPEED_OVERRIDE), 0.5);
+}
+
 TEST_F(StairSteerTest, ArmingNeedsTheEdgeWithinReach) {
   struct Case {
     const char* what;
@@ -225,6 +234,24 @@ TEST_F(StairSteerTest, MovingStaircaseCarriesRigsFacingItsTravel) {
   }
 }
 
+TEST_F(StairSteerTest, WhereTheLandingsOverlapUpTakesTheBottomOneAndDownTheTopOne) {
+  sc->SetInt32(STAIRCASE_MODE, 1);
+  sc->SetFloat(STAIRCASE_LANDING, 400);
+  struct Case {
+    Float speed;
+    Vector heading;
+    Float y;  // the level of the landing taken
+  };
+  for (const Case& c : {Case{1, kTowardPlusZ, 0}, Case{-1, kTowardMinusZ, 300}}) {
+    SCOPED_TRACE(c.speed);
+    sc->SetFloat(STAIRCASE_SPEED, c.speed);
+    BaseContainer& rig = Alone(Vector(0, 150, 300), c.heading);
+    Run();
+    EXPECT_EQ(rig.GetMatrix(HIPHANDLE_BASE_MATRIX).off, Vector(0, c.y, 300 + 2 * c.speed));
+    EXPECT_EQ(rig.GetFloat(HIPHANDLE_SPEED_OVERRIDE), 0.125);
+  }
+}
+
 TEST_F(StairSteerTest, MovingStaircaseOnlyTurnsARigFacingAgainstItsTravel) {
   sc->SetInt32(STAIRCASE_MODE, 1);
   BaseContainer& rig = AddRig(Vector(0, 150, 300), kTowardMinusZ);
@@ -305,6 +332,8 @@ TEST_F(StairSteerTest, LeavingSettlesTheClimbOntoTheLevelAndHandsTheSpeedBack) {
       {"foot, above the settling height", Vector(0, 21, -90), kTowardMinusZ, 0.6, -0.5, -0.5, 21, 0.6, true},
       {"head, outside a window", Vector(0, 296, 690), kTowardPlusZ, 0.2, 0.75, 0.5, 298, 0.6, true},
       {"head, in a window reaches 0", Vector(0, 296, 690), kTowardPlusZ, 0.95, 0.25, 0, 296, 0.6, true},
+      {"foot, at 92 % of the speed: still held", Vector(0, 0, -378), kTowardMinusZ, 0.6, 0, 0, 0, 0.92, true},
+      {"foot, at 95.6 % of the speed: handed back", Vector(0, 0, -410), kTowardMinusZ, 0.6, 0, 0, 0, 1, false},
       {"foot, far out: speed handed back", Vector(0, 0, -450), kTowardMinusZ, 0.6, 0, 0, 0, 1, false},
   };
   for (const Case& c : cases) {
