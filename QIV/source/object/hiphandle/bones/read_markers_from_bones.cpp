@@ -81,10 +81,10 @@ void ReadTrunk(Reader& r) {
 }
 
 // Each shoulder on its own link (also when its arm was skipped), and with it the collar
-// tip: the shoulder as an offset from its collar marker in chest-frame axes.
-void ReadShoulder(Reader& r, const ArmIds& arm, Int32 collar, Int32 collarTip) {
+// tip: the shoulder as an offset from its collar marker in the axes of `chest`.
+void ReadShoulder(Reader& r, const ArmIds& arm, const Matrix& chest, Int32 collar, Int32 collarTip) {
   if (!ReadOrigin(r, arm.shoulderLink, arm.shoulderBind, arm.shoulder)) return;
-  r.Set(collarTip, CollarOffset(ChestFrame(r.bc), r.Get(collar), r.Get(arm.shoulder)));
+  r.Set(collarTip, CollarOffset(chest, r.Get(collar), r.Get(arm.shoulder)));
 }
 
 void ReadKnee(Reader& r, const LegIds& leg) {
@@ -142,8 +142,9 @@ void HipHandle::ReadMarkersFromBones(BaseObject* op, BaseContainer* bc, BaseDocu
   ReadOrigin(r, HIPHANDLE_BONE_LEFT_THIGH, HIPHANDLE_BIND_OFFSET_LEFT_THIGH, HIPHANDLE_MARKER_LEFT_THIGH);
   ReadOrigin(r, HIPHANDLE_BONE_RIGHT_THIGH, HIPHANDLE_BIND_OFFSET_RIGHT_THIGH, HIPHANDLE_MARKER_RIGHT_THIGH);
   ReadTrunk(r);
-  ReadShoulder(r, kLeftArm, HIPHANDLE_MARKER_LEFT_COLLAR, HIPHANDLE_CHESTLOCAL_LEFT_COLLAR_TIP);
-  ReadShoulder(r, kRightArm, HIPHANDLE_MARKER_RIGHT_COLLAR, HIPHANDLE_CHESTLOCAL_RIGHT_COLLAR_TIP);
+  const Matrix chest = ChestFrame(*bc);  // the shoulder writes do not move it
+  ReadShoulder(r, kLeftArm, chest, HIPHANDLE_MARKER_LEFT_COLLAR, HIPHANDLE_CHESTLOCAL_LEFT_COLLAR_TIP);
+  ReadShoulder(r, kRightArm, chest, HIPHANDLE_MARKER_RIGHT_COLLAR, HIPHANDLE_CHESTLOCAL_RIGHT_COLLAR_TIP);
   ReadKnee(r, kLeftLeg);
   ReadKnee(r, kRightLeg);
   ReadFoot(r, kLeftLeg);
