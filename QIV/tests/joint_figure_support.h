@@ -18,8 +18,8 @@ inline ::testing::AssertionResult MatrixNear(const Matrix& got, const Matrix& wa
   for (const auto* p : {&g[0], &g[1], &g[2], &g[3]}) {
     const Vector d = *p - w[p - g];
     if (Abs(d.x) > tol || Abs(d.y) > tol || Abs(d.z) > tol)
-      return ::testing::AssertionFailure() << "row " << (p - g) << " differs by (" << d.x << ", " << d.y << ", "
-                                           << d.z << ")";
+      return ::testing::AssertionFailure()
+             << "row " << (p - g) << " differs by (" << d.x << ", " << d.y << ", " << d.z << ")";
   }
   return ::testing::AssertionSuccess();
 }
@@ -27,8 +27,16 @@ inline ::testing::AssertionResult MatrixNear(const Matrix& got, const Matrix& wa
 inline ::testing::AssertionResult VectorNear(const Vector& got, const Vector& want, double tol = 1e-9) {
   const Vector d = got - want;
   if (Abs(d.x) <= tol && Abs(d.y) <= tol && Abs(d.z) <= tol) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << got.x << ", " << got.y << ", " << got.z << ") is not ("
-                                       << want.x << ", " << want.y << ", " << want.z << ")";
+  return ::testing::AssertionFailure() << "(" << got.x << ", " << got.y << ", " << got.z << ") is not (" << want.x
+                                       << ", " << want.y << ", " << want.z << ")";
+}
+
+// A null at the global matrix `mg`, under `parent` or at the top.
+inline BaseObject* AddNull(BaseDocument* doc, const Matrix& mg, BaseObject* parent = nullptr) {
+  BaseObject* op = BaseObject::Alloc(Onull);
+  doc->InsertObject(op, parent, nullptr);
+  op->SetMg(mg);
+  return op;
 }
 
 struct JointFigure {
@@ -50,9 +58,8 @@ inline JointFigure BuildJointFigure(BaseDocument* doc, BaseContainer* bc, const 
                                     BaseObject* parent = nullptr) {
   using namespace hiphandle;
   JointFigure f;
-  f.root = BaseObject::Alloc(Onull);
+  f.root = AddNull(doc, Matrix(), parent);
   f.root->SetName(String(kRigRootName));
-  doc->InsertObject(f.root, parent, nullptr);
   for (Int32 i = 0; i < kBoneCount; ++i) {
     const BoneRow& row = kBoneTable[i];
     BaseObject* j = BaseObject::Alloc(Ojoint);

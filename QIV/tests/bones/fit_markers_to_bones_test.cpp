@@ -47,7 +47,9 @@ class FitMarkersTest : public rigtest::BareRigTest<> {
 
 TEST_F(FitMarkersTest, JointMarkersLandOnTheirJoints) {
   Fit();
-  struct { Int32 marker, row; } joints[] = {
+  struct {
+    Int32 marker, row;
+  } joints[] = {
       {HIPHANDLE_MARKER_HIP, kBoneHip},
       {HIPHANDLE_MARKER_LEFT_THIGH, kBoneLeftThigh},
       {HIPHANDLE_MARKER_RIGHT_THIGH, kBoneRightThigh},
@@ -91,8 +93,8 @@ TEST_F(FitMarkersTest, AuxiliaryPointsAtTheirFixedDistances) {
   EXPECT_TRUE(VectorNear(bc->GetVector(HIPHANDLE_MARKER_CHEST_FRONT), chest + Vector(0, 0, -45)));
   EXPECT_TRUE(VectorNear(bc->GetVector(HIPHANDLE_MARKER_CHEST_SIDE), chest + Vector(45, 0, 0)));
   // Knee poles keep their direction at 15 units.
-  EXPECT_TRUE(VectorNear(bc->GetVector(HIPHANDLE_MARKER_LEFT_KNEE_POLE),
-                         Joint(kBoneLeftKnee) + Normalize(leftPole) * 15.0));
+  EXPECT_TRUE(
+      VectorNear(bc->GetVector(HIPHANDLE_MARKER_LEFT_KNEE_POLE), Joint(kBoneLeftKnee) + Normalize(leftPole) * 15.0));
   // The hand tip 15 units along the forearm; the hand direction 15 units across it.
   const Vector wrist = Joint(kBoneLeftHand);
   const Vector forearm = Normalize(wrist - Joint(kBoneLeftElbow));
@@ -134,7 +136,10 @@ TEST_F(FitMarkersTest, FramePointsAreRecomputed) {
   const Vector hz = Normalize(hip - bc->GetVector(HIPHANDLE_MARKER_HIP_FRONT));
   const Matrix h(hip, hx, Normalize(Cross(hz, hx)), hz);
   const Matrix c = ChestFrame(*bc);
-  struct { const Matrix& frame; Int32 local, marker; } points[] = {
+  struct {
+    const Matrix& frame;
+    Int32 local, marker;
+  } points[] = {
       {h, HIPHANDLE_HIPLOCAL_LOWER_SPINE, HIPHANDLE_MARKER_LOWER_SPINE},
       {h, HIPHANDLE_HIPLOCAL_LEFT_THIGH, HIPHANDLE_MARKER_LEFT_THIGH},
       {h, HIPHANDLE_HIPLOCAL_RIGHT_THIGH, HIPHANDLE_MARKER_RIGHT_THIGH},
@@ -147,8 +152,9 @@ TEST_F(FitMarkersTest, FramePointsAreRecomputed) {
   for (auto p : points) EXPECT_TRUE(VectorNear(p.frame * bc->GetVector(p.local), bc->GetVector(p.marker))) << p.local;
   EXPECT_TRUE(VectorNear(c.TransformVector(bc->GetVector(HIPHANDLE_CHESTLOCAL_LEFT_COLLAR_BONE)),
                          bc->GetVector(HIPHANDLE_MARKER_LEFT_SHOULDER) - bc->GetVector(HIPHANDLE_MARKER_LEFT_COLLAR)));
-  EXPECT_TRUE(VectorNear(c.TransformVector(bc->GetVector(HIPHANDLE_CHESTLOCAL_RIGHT_COLLAR_BONE)),
-                         bc->GetVector(HIPHANDLE_MARKER_RIGHT_SHOULDER) - bc->GetVector(HIPHANDLE_MARKER_RIGHT_COLLAR)));
+  EXPECT_TRUE(
+      VectorNear(c.TransformVector(bc->GetVector(HIPHANDLE_CHESTLOCAL_RIGHT_COLLAR_BONE)),
+                 bc->GetVector(HIPHANDLE_MARKER_RIGHT_SHOULDER) - bc->GetVector(HIPHANDLE_MARKER_RIGHT_COLLAR)));
 }
 
 TEST_F(FitMarkersTest, HipOrAThighMissingChangesNothing) {
@@ -177,12 +183,9 @@ class FitRootTest : public FitMarkersTest, public ::testing::WithParamInterface<
 
 TEST_P(FitRootTest, SkeletonFrameByCharacterType) {
   // Two nulls above the figure's root, each with its own place and a stretched y axis.
-  BaseObject* top = BaseObject::Alloc(Onull);
-  doc->InsertObject(top, nullptr, nullptr);
-  top->SetMg(Matrix(Vector(0, 7, 0), Vector(1, 0, 0), Vector(0, 2, 0), Vector(0, 0, 1)));
-  BaseObject* middle = BaseObject::Alloc(Onull);
-  doc->InsertObject(middle, top, nullptr);
-  middle->SetMg(Matrix(Vector(3, 0, 0), Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1)));
+  BaseObject* top = rigtest::AddNull(doc, Matrix(Vector(0, 7, 0), Vector(1, 0, 0), Vector(0, 2, 0), Vector(0, 0, 1)));
+  BaseObject* middle =
+      rigtest::AddNull(doc, Matrix(Vector(3, 0, 0), Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1)), top);
   figure.root->Remove();
   doc->InsertObject(figure.root, middle, nullptr);
   bc->SetInt32(HIPHANDLE_CHARACTER_TYPE, GetParam().type);
@@ -220,10 +223,8 @@ TEST_F(FitMarkersTest, ShortAncestorChain) {
 }
 
 TEST_F(FitMarkersTest, RootReferencePlacesTheRig) {
-  BaseObject* reference = BaseObject::Alloc(Onull);
-  doc->InsertObject(reference, nullptr, nullptr);
-  reference->SetMg(Matrix(Vector(100, 0, 0), Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1)));
-  bc->SetLink(HIPHANDLE_ROOT_REFERENCE, reference);
+  bc->SetLink(HIPHANDLE_ROOT_REFERENCE,
+              rigtest::AddNull(doc, Matrix(Vector(100, 0, 0), Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1))));
   Fit();
   EXPECT_EQ(rig->GetMg().off, Vector(100, 0, 0));
   EXPECT_TRUE(VectorNear(bc->GetVector(HIPHANDLE_MARKER_HIP), Joint(kBoneHip)));
@@ -232,9 +233,7 @@ TEST_F(FitMarkersTest, RootReferencePlacesTheRig) {
 // Type 4 keeps its alternative root as an offset from the hip joint; any other type drops
 // the link.
 TEST_F(FitMarkersTest, AlternativeRoot) {
-  BaseObject* alt = BaseObject::Alloc(Onull);
-  doc->InsertObject(alt, nullptr, nullptr);
-  alt->SetMg(Matrix(Vector(1, 2, 3), Vector(0, 1, 0), Vector(-1, 0, 0), Vector(0, 0, 1)));
+  BaseObject* alt = rigtest::AddNull(doc, Matrix(Vector(1, 2, 3), Vector(0, 1, 0), Vector(-1, 0, 0), Vector(0, 0, 1)));
   bc->SetLink(HIPHANDLE_ALT_ROOT, alt);
   bc->SetMatrix(HIPHANDLE_ALT_ROOT_OFFSET, Matrix(Vector(9, 9, 9), Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1)));
   Fit();
@@ -242,10 +241,8 @@ TEST_F(FitMarkersTest, AlternativeRoot) {
   EXPECT_EQ(bc->GetObjectLink(HIPHANDLE_ALT_ROOT, doc), nullptr);
 
   // Type 4 needs three levels above the hip: two nulls over the figure's root.
-  BaseObject* top = BaseObject::Alloc(Onull);
-  doc->InsertObject(top, nullptr, nullptr);
-  BaseObject* middle = BaseObject::Alloc(Onull);
-  doc->InsertObject(middle, top, nullptr);
+  BaseObject* top = rigtest::AddNull(doc, Matrix());
+  BaseObject* middle = rigtest::AddNull(doc, Matrix(), top);
   figure.root->Remove();
   doc->InsertObject(figure.root, middle, nullptr);
   bc->SetInt32(HIPHANDLE_CHARACTER_TYPE, 4);
@@ -302,7 +299,8 @@ INSTANTIATE_TEST_SUITE_P(Links, FitSpineTest,
 // shoulders; with one collar unlinked neither collar marker moves.
 TEST_F(FitMarkersTest, ChestSideFromCollarsOrShoulders) {
   figure.MoveTo(kBoneRightCollar, figure[kBoneLeftCollar]->GetMg().off + Vector(0.0005, 0, 0));
-  figure.MoveTo(kBoneLeftShoulder, figure[kBoneRightShoulder]->GetMg().off + kRootMg.TransformVector(Vector(30, 0, 30)));
+  figure.MoveTo(kBoneLeftShoulder,
+                figure[kBoneRightShoulder]->GetMg().off + kRootMg.TransformVector(Vector(30, 0, 30)));
   Fit();
   EXPECT_TRUE(VectorNear(bc->GetVector(HIPHANDLE_MARKER_RIGHT_COLLAR), Joint(kBoneRightCollar)));
   const Vector side = Normalize(Joint(kBoneLeftShoulder) - Joint(kBoneRightShoulder));

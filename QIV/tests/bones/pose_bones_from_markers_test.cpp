@@ -39,7 +39,8 @@ TEST_F(PoseBonesTest, EveryLinkedJointTakesItsFrameAsGlobalMatrix) {
   const Matrix mg(Vector(30, 0, -7), Vector(0, 0, 1), Vector(0, 1, 0), Vector(-1, 0, 0));
   const BaseContainer before = *bc;
   plugin.PoseBonesFromMarkers(mg, bc, doc);
-  for (Int32 i = 0; i < kBoneCount; ++i) EXPECT_TRUE(rigtest::MatrixNear(figure[i]->GetMg(), frames[i])) << kBoneTable[i].name;
+  for (Int32 i = 0; i < kBoneCount; ++i)
+    EXPECT_TRUE(rigtest::MatrixNear(figure[i]->GetMg(), frames[i])) << kBoneTable[i].name;
   // Only the hip joint's parent is carried by the rig's matrix, not the joints.
   EXPECT_TRUE(rigtest::MatrixNear(figure.root->GetMg(), mg));
   EXPECT_EQ(bc->GetCount(), before.GetCount());
@@ -100,8 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SkipCase{"right_elbow", kBoneRightElbow, {kBoneRightForearm, kBoneRightHand, kBoneRightHandTip}},
                       SkipCase{"right_toes", kBoneRightToes, {kBoneRightToesEnd}},
                       SkipCase{"left_toes", kBoneLeftToes, {kBoneLeftToesEnd}},
-                      SkipCase{"head", kBoneHead, {kBoneHeadTip}},
-                      SkipCase{"left_forearm", kBoneLeftForearm, {}},
+                      SkipCase{"head", kBoneHead, {kBoneHeadTip}}, SkipCase{"left_forearm", kBoneLeftForearm, {}},
                       SkipCase{"chest", kBoneChest, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 

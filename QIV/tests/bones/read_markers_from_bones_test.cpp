@@ -42,17 +42,29 @@ class ReadMarkersTest : public rigtest::BareRigTest<> {
 
 TEST_F(ReadMarkersTest, MarkersFollowTheJoints) {
   Read();
-  struct { Int32 marker, row; } origins[] = {
-      {HIPHANDLE_MARKER_HIP, kBoneHip},           {HIPHANDLE_MARKER_LEFT_THIGH, kBoneLeftThigh},
-      {HIPHANDLE_MARKER_RIGHT_THIGH, kBoneRightThigh}, {HIPHANDLE_MARKER_LEFT_KNEE, kBoneLeftKnee},
-      {HIPHANDLE_MARKER_RIGHT_KNEE, kBoneRightKnee}, {HIPHANDLE_MARKER_CHEST, kBoneChest},
-      {HIPHANDLE_MARKER_LOWER_SPINE, kBoneLowerSpine}, {HIPHANDLE_MARKER_UPPER_SPINE, kBoneUpperSpine},
-      {HIPHANDLE_MARKER_NECK, kBoneNeck},          {HIPHANDLE_MARKER_HEAD, kBoneHead},
-      {HIPHANDLE_MARKER_LEFT_COLLAR, kBoneLeftCollar}, {HIPHANDLE_MARKER_RIGHT_COLLAR, kBoneRightCollar},
-      {HIPHANDLE_MARKER_LEFT_SHOULDER, kBoneLeftShoulder}, {HIPHANDLE_MARKER_RIGHT_SHOULDER, kBoneRightShoulder},
-      {HIPHANDLE_MARKER_LEFT_ELBOW, kBoneLeftElbow}, {HIPHANDLE_MARKER_RIGHT_ELBOW, kBoneRightElbow},
-      {HIPHANDLE_MARKER_LEFT_WRIST, kBoneLeftHand},  {HIPHANDLE_MARKER_RIGHT_WRIST, kBoneRightHand},
-      {HIPHANDLE_MARKER_LEFT_ANKLE, kBoneLeftFoot},  {HIPHANDLE_MARKER_RIGHT_BALL, kBoneRightToes},
+  struct {
+    Int32 marker, row;
+  } origins[] = {
+      {HIPHANDLE_MARKER_HIP, kBoneHip},
+      {HIPHANDLE_MARKER_LEFT_THIGH, kBoneLeftThigh},
+      {HIPHANDLE_MARKER_RIGHT_THIGH, kBoneRightThigh},
+      {HIPHANDLE_MARKER_LEFT_KNEE, kBoneLeftKnee},
+      {HIPHANDLE_MARKER_RIGHT_KNEE, kBoneRightKnee},
+      {HIPHANDLE_MARKER_CHEST, kBoneChest},
+      {HIPHANDLE_MARKER_LOWER_SPINE, kBoneLowerSpine},
+      {HIPHANDLE_MARKER_UPPER_SPINE, kBoneUpperSpine},
+      {HIPHANDLE_MARKER_NECK, kBoneNeck},
+      {HIPHANDLE_MARKER_HEAD, kBoneHead},
+      {HIPHANDLE_MARKER_LEFT_COLLAR, kBoneLeftCollar},
+      {HIPHANDLE_MARKER_RIGHT_COLLAR, kBoneRightCollar},
+      {HIPHANDLE_MARKER_LEFT_SHOULDER, kBoneLeftShoulder},
+      {HIPHANDLE_MARKER_RIGHT_SHOULDER, kBoneRightShoulder},
+      {HIPHANDLE_MARKER_LEFT_ELBOW, kBoneLeftElbow},
+      {HIPHANDLE_MARKER_RIGHT_ELBOW, kBoneRightElbow},
+      {HIPHANDLE_MARKER_LEFT_WRIST, kBoneLeftHand},
+      {HIPHANDLE_MARKER_RIGHT_WRIST, kBoneRightHand},
+      {HIPHANDLE_MARKER_LEFT_ANKLE, kBoneLeftFoot},
+      {HIPHANDLE_MARKER_RIGHT_BALL, kBoneRightToes},
       {HIPHANDLE_MARKER_LEFT_TOE, kBoneLeftToesEnd},
   };
   for (auto o : origins) EXPECT_TRUE(VectorNear(bc->GetVector(o.marker), Moved(o.row))) << o.marker;
@@ -79,11 +91,11 @@ TEST_F(ReadMarkersTest, MarkersFollowTheJoints) {
 TEST_F(ReadMarkersTest, WritesOnlyMarkersAndFootPoints) {
   const BaseContainer before = *bc;
   Read();
-  const std::set<Int32> allowed = {
-      10000, 10001, 10002, 10003, 10004, 10005, 10006, 10015, 10016, 10018, 10020, 10024, 10025, 10026, 10028,
-      10030, 10035, 10036, 10037, 10038, 10039, 10052, 10053, 10054, 10055, 10070, 10071, 10074, 10100, 10101,
-      10119, 10120, 10121, 10122, 10123, 10124, 10125, 10126, 10200, 10202, 10203, 10210, 10211, 10212, 10213,
-      10214, 10215, 10216, 10217, 10223, 10224, 10038, 10039};
+  const std::set<Int32> allowed = {10000, 10001, 10002, 10003, 10004, 10005, 10006, 10015, 10016, 10018, 10020,
+                                   10024, 10025, 10026, 10028, 10030, 10035, 10036, 10037, 10038, 10039, 10052,
+                                   10053, 10054, 10055, 10070, 10071, 10074, 10100, 10101, 10119, 10120, 10121,
+                                   10122, 10123, 10124, 10125, 10126, 10200, 10202, 10203, 10210, 10211, 10212,
+                                   10213, 10214, 10215, 10216, 10217, 10223, 10224, 10038, 10039};
   for (Int32 id : rigtest::ChangedIds(before, *bc)) EXPECT_TRUE(allowed.count(id)) << id;
   EXPECT_TRUE(VectorNear(bc->GetVector(HIPHANDLE_MARKER_HIP), Moved(kBoneHip)));
 }
@@ -120,10 +132,8 @@ TEST_F(ReadMarkersTest, HipWithoutParentReadsGlobalFrames) {
 TEST_F(ReadMarkersTest, RootReferencePlacesTheRigMarkersStayOnTheParent) {
   const Matrix parentMg(Vector(20, 5, -30), Vector(0, 0, 1), Vector(0, 1, 0), Vector(-1, 0, 0));
   figure.root->SetMg(parentMg);
-  BaseObject* reference = BaseObject::Alloc(Onull);
-  doc->InsertObject(reference, nullptr, nullptr);
-  reference->SetMg(Matrix(Vector(100, 0, 0), Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1)));
-  bc->SetLink(HIPHANDLE_ROOT_REFERENCE, reference);
+  bc->SetLink(HIPHANDLE_ROOT_REFERENCE,
+              rigtest::AddNull(doc, Matrix(Vector(100, 0, 0), Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1))));
   Read();
   EXPECT_EQ(rig->GetMg().off, Vector(100, 0, 0));
   EXPECT_EQ(UpdateMessages(rig), 1);
@@ -194,7 +204,10 @@ INSTANTIATE_TEST_SUITE_P(
                  HIPHANDLE_BONE_HEAD,
                  {HIPHANDLE_MARKER_HEAD, HIPHANDLE_MARKER_HEAD_TOP, HIPHANDLE_MARKER_HEAD_DIRECTION},
                  {HIPHANDLE_MARKER_NECK}},
-        SkipCase{"left_collar", HIPHANDLE_BONE_LEFT_COLLAR, {HIPHANDLE_MARKER_LEFT_COLLAR}, {HIPHANDLE_MARKER_RIGHT_COLLAR}}),
+        SkipCase{"left_collar",
+                 HIPHANDLE_BONE_LEFT_COLLAR,
+                 {HIPHANDLE_MARKER_LEFT_COLLAR},
+                 {HIPHANDLE_MARKER_RIGHT_COLLAR}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReadMarkersTest, WithoutForearmTheHandGivesTheHandDirection) {
@@ -207,7 +220,7 @@ TEST_F(ReadMarkersTest, WithoutForearmTheHandGivesTheHandDirection) {
 // The head top and head direction keep their distances from the head, whatever they were.
 TEST_F(ReadMarkersTest, HeadPointsKeepTheirDistances) {
   const Vector head = bc->GetVector(HIPHANDLE_MARKER_HEAD);
-  bc->SetVector(HIPHANDLE_MARKER_HEAD_TOP, head + Vector(3, 4, 0));      // 5 away
+  bc->SetVector(HIPHANDLE_MARKER_HEAD_TOP, head + Vector(3, 4, 0));         // 5 away
   bc->SetVector(HIPHANDLE_MARKER_HEAD_DIRECTION, head + Vector(0, 0, -7));  // 7 away
   Read();
   const Matrix& h = frames[kBoneHead];
@@ -231,8 +244,10 @@ class ReadFootTest : public ReadMarkersTest {
  protected:
   void Place(const Vector& knee, const Vector& foot, const Vector& toes) {
     figure.MoveTo(kBoneHip, frames[kBoneHip].off);
-    const std::pair<Int32, Vector> joints[] = {
-        {kBoneLeftToesEnd, toes + Vector(0, 0, -5)}, {kBoneLeftToes, toes}, {kBoneLeftFoot, foot}, {kBoneLeftKnee, knee}};
+    const std::pair<Int32, Vector> joints[] = {{kBoneLeftToesEnd, toes + Vector(0, 0, -5)},
+                                               {kBoneLeftToes, toes},
+                                               {kBoneLeftFoot, foot},
+                                               {kBoneLeftKnee, knee}};
     for (const auto& [row, p] : joints) {
       figure[row]->Remove();
       doc->InsertObject(figure[row], nullptr, nullptr);

@@ -12,23 +12,14 @@
 namespace hiphandle {
 namespace {
 
-struct Fitter {
-  BaseContainer& bc;
-  BaseDocument* doc;
-  Matrix toRig;  // inverse of the skeleton frame
-
-  BaseObject* Link(Int32 id) const { return bc.GetObjectLink(id, doc); }
-  Vector Get(Int32 id) const { return bc.GetVector(id); }
-  void Set(Int32 id, const Vector& v) { bc.SetVector(id, v); }
-  Vector Position(const BaseObject* j) const { return JointPosition(toRig, j); }
-};
+using Fitter = SkeletonMarkers;
 
 // Character type 4 keeps its alternative root as an offset from the hip joint; any other
 // type drops it.
 void FitAlternativeRoot(Fitter& f, const BaseObject* hip, Int32 characterType) {
   const BaseObject* alt = f.Link(HIPHANDLE_ALT_ROOT);
   if (characterType == 4 && alt) {
-    f.bc.SetMatrix(HIPHANDLE_ALT_ROOT_OFFSET, ~(f.toRig * hip->GetMg()) * alt->GetMg());
+    f.bc.SetMatrix(HIPHANDLE_ALT_ROOT_OFFSET, ~f.Joint(hip) * alt->GetMg());
   } else {
     f.bc.SetMatrix(HIPHANDLE_ALT_ROOT_OFFSET, Matrix());
     f.bc.SetLink(HIPHANDLE_ALT_ROOT, nullptr);
@@ -50,7 +41,8 @@ void FitHip(Fitter& f, const Vector& h, const Vector& left, const Vector& right)
 }
 
 void FitKnee(Fitter& f, const LegIds& leg) {
-  if (const BaseObject* knee = f.Link(leg.kneeLink)) FitJointKeepingPole(f.bc, leg.knee, leg.kneePole, f.Position(knee));
+  if (const BaseObject* knee = f.Link(leg.kneeLink))
+    FitJointKeepingPole(f.bc, leg.knee, leg.kneePole, f.Position(knee));
 }
 
 // The ground point lies at the toes' height below the foot joint, across the shin; the

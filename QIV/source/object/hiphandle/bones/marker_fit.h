@@ -28,6 +28,21 @@ extern const ArmIds kLeftArm, kRightArm;
 // A joint's origin in the rig frame whose inverse is `toRig`.
 inline Vector JointPosition(const Matrix& toRig, const BaseObject* joint) { return toRig * joint->GetMg().off; }
 
+// The rig's markers measured against a skeleton frame: the container, the document its
+// links resolve in (objects only), and the inverse of the frame.
+struct SkeletonMarkers {
+  BaseContainer& bc;
+  BaseDocument* doc;
+  Matrix toRig;
+
+  BaseObject* Link(Int32 id) const { return bc.GetObjectLink(id, doc); }
+  Vector Get(Int32 id) const { return bc.GetVector(id); }
+  void Set(Int32 id, const Vector& v) { bc.SetVector(id, v); }
+  // The joint's rig-local matrix, and its origin.
+  Matrix Joint(const BaseObject* j) const { return toRig * j->GetMg(); }
+  Vector Position(const BaseObject* j) const { return JointPosition(toRig, j); }
+};
+
 // Lines the rig object up with the skeleton. Only when the hip joint has a parent: the
 // rig object takes the root reference's global matrix, or `frame` without one, and is sent
 // the update message. The markers stay relative to `frame` either way.

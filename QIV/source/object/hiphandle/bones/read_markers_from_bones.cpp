@@ -10,16 +10,8 @@
 namespace hiphandle {
 namespace {
 
-struct Reader {
-  BaseContainer& bc;
-  BaseDocument* doc;
-  Matrix toRig;  // inverse of the skeleton frame
-
-  BaseObject* Link(Int32 id) const { return bc.GetObjectLink(id, doc); }
-  Vector Get(Int32 id) const { return bc.GetVector(id); }
-  void Set(Int32 id, const Vector& v) { bc.SetVector(id, v); }
-  // The joint's rig-local matrix, and the marker frame it gives with bind offset `bind`.
-  Matrix Joint(const BaseObject* j) const { return toRig * j->GetMg(); }
+struct Reader : SkeletonMarkers {
+  // The marker frame of a joint with bind offset `bind` (the identity when never stored).
   Matrix Frame(const BaseObject* j, Int32 bind) const { return Joint(j) * bc.GetMatrix(bind); }
 };
 
@@ -103,9 +95,9 @@ void ReadFoot(Reader& r, const LegIds& leg) {
   const Vector a = r.Joint(foot).off;
   const Vector b = r.Joint(toes).off;
   const Vector k = r.Frame(knee, leg.kneeBind).off;
-  const Vector u = Normalize(k - a);         // along the shin
+  const Vector u = Normalize(k - a);            // along the shin
   const Vector s = Normalize(Cross(u, a - b));  // the foot's side
-  const Vector f = Normalize(Cross(s, u));   // back from the toes, across the shin
+  const Vector f = Normalize(Cross(s, u));      // back from the toes, across the shin
   const Float d = Len(r.Get(leg.direction) - r.Get(leg.ground));
   // The rig-space z difference of foot and toes serves as the ground point's distance.
   const Vector ground = b + f * Abs(a.z - b.z);
@@ -135,7 +127,7 @@ void HipHandle::ReadMarkersFromBones(BaseObject* op, BaseContainer* bc, BaseDocu
   const Matrix frame = parent ? parent->GetMg() : Matrix();
   LineUpRig(op, hip, bc->GetObjectLink(HIPHANDLE_ROOT_REFERENCE, doc), frame);
 
-  Reader r{*bc, doc, ~frame};
+  Reader r{{*bc, doc, ~frame}};
   ReadHip(r, hip);
   ReadArm(r, kLeftArm);
   ReadArm(r, kRightArm);

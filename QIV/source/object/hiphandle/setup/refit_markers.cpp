@@ -4,8 +4,8 @@
 // their axes. The links are the snapshot's; a required link that is empty changes nothing.
 #include <initializer_list>
 
-#include "bones/marker_fit.h"
 #include "bone_table.h"
+#include "bones/marker_fit.h"
 #include "hiphandle_message.h"
 #include "ohiphandle.h"
 #include "setup/skeleton_root.h"
