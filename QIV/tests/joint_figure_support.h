@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "bare_rig_fixture.h"
 #include "object/hiphandle/bone_table.h"
 #include "object/hiphandle/hiphandle.h"
+#include "ohiphandle.h"
 
 namespace rigtest {
 
@@ -29,6 +31,45 @@ inline ::testing::AssertionResult VectorNear(const Vector& got, const Vector& wa
   if (Abs(d.x) <= tol && Abs(d.y) <= tol && Abs(d.z) <= tol) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "(" << got.x << ", " << got.y << ", " << got.z << ") is not (" << want.x
                                        << ", " << want.y << ", " << want.z << ")";
+}
+
+// The markers that stand on a joint's origin once markers are taken from the joints
+// (read with bind offsets of the identity, or fitted), by bone-table row.
+struct JointMarker {
+  Int32 marker, row;
+};
+inline constexpr JointMarker kJointMarkers[] = {
+    {HIPHANDLE_MARKER_HIP, hiphandle::kBoneHip},
+    {HIPHANDLE_MARKER_LEFT_THIGH, hiphandle::kBoneLeftThigh},
+    {HIPHANDLE_MARKER_RIGHT_THIGH, hiphandle::kBoneRightThigh},
+    {HIPHANDLE_MARKER_LEFT_KNEE, hiphandle::kBoneLeftKnee},
+    {HIPHANDLE_MARKER_RIGHT_KNEE, hiphandle::kBoneRightKnee},
+    {HIPHANDLE_MARKER_LEFT_ANKLE, hiphandle::kBoneLeftFoot},
+    {HIPHANDLE_MARKER_RIGHT_ANKLE, hiphandle::kBoneRightFoot},
+    {HIPHANDLE_MARKER_LEFT_BALL, hiphandle::kBoneLeftToes},
+    {HIPHANDLE_MARKER_RIGHT_BALL, hiphandle::kBoneRightToes},
+    {HIPHANDLE_MARKER_LEFT_TOE, hiphandle::kBoneLeftToesEnd},
+    {HIPHANDLE_MARKER_RIGHT_TOE, hiphandle::kBoneRightToesEnd},
+    {HIPHANDLE_MARKER_LOWER_SPINE, hiphandle::kBoneLowerSpine},
+    {HIPHANDLE_MARKER_UPPER_SPINE, hiphandle::kBoneUpperSpine},
+    {HIPHANDLE_MARKER_CHEST, hiphandle::kBoneChest},
+    {HIPHANDLE_MARKER_NECK, hiphandle::kBoneNeck},
+    {HIPHANDLE_MARKER_HEAD, hiphandle::kBoneHead},
+    {HIPHANDLE_MARKER_LEFT_COLLAR, hiphandle::kBoneLeftCollar},
+    {HIPHANDLE_MARKER_RIGHT_COLLAR, hiphandle::kBoneRightCollar},
+    {HIPHANDLE_MARKER_LEFT_SHOULDER, hiphandle::kBoneLeftShoulder},
+    {HIPHANDLE_MARKER_RIGHT_SHOULDER, hiphandle::kBoneRightShoulder},
+    {HIPHANDLE_MARKER_LEFT_ELBOW, hiphandle::kBoneLeftElbow},
+    {HIPHANDLE_MARKER_RIGHT_ELBOW, hiphandle::kBoneRightElbow},
+    {HIPHANDLE_MARKER_LEFT_WRIST, hiphandle::kBoneLeftHand},
+    {HIPHANDLE_MARKER_RIGHT_WRIST, hiphandle::kBoneRightHand},
+};
+
+// How many update messages (id 5) `op` was sent in `doc`.
+inline Int32 UpdateMessagesTo(const BaseDocument* doc, const BaseObject* op) {
+  Int32 n = 0;
+  for (const MessageRecord& r : doc->GetMessageLog()) n += r.node == op->GetNodeId() && r.type == MSG_UPDATE;
+  return n;
 }
 
 // A null at the global matrix `mg`, under `parent` or at the top.
@@ -71,5 +112,21 @@ inline JointFigure BuildJointFigure(BaseDocument* doc, BaseContainer* bc, const 
   }
   return f;
 }
+
+// A bare rig holding its defaults, linked to a figure built at the bone-table frames of
+// those defaults (bound where it stands: the bind offsets are the identity); the hip
+// joint is then moved by `hipShift`, carrying every joint with it.
+class FigureRigTest : public BareRigTest<> {
+ protected:
+  void SetUpFigure(const Vector& hipShift) {
+    ASSERT_TRUE(plugin.Init(rig));
+    frames = hiphandle::ComputeBoneFrames(*bc);
+    figure = BuildJointFigure(doc, bc, frames);
+    figure.MoveTo(hiphandle::kBoneHip, frames[hiphandle::kBoneHip].off + hipShift);
+  }
+
+  hiphandle::BoneFrames frames;
+  JointFigure figure;
+};
 
 }  // namespace rigtest

@@ -4,7 +4,6 @@
 // and chest-frame points.
 #include <gtest/gtest.h>
 
-#include "bare_rig_fixture.h"
 #include "joint_figure_support.h"
 #include "object/hiphandle/bones/marker_fit.h"
 #include "ohiphandle.h"
@@ -20,64 +19,29 @@ const Vector kShift(5, -3, 2);
 // A figure of the joint-rig command's shape, built from the default markers, under a
 // "Character Rig" null that stands turned and moved in the scene; the hip joint is then
 // shifted so that no joint lies on its marker any more.
-class FitMarkersTest : public rigtest::BareRigTest<> {
+class FitMarkersTest : public rigtest::FigureRigTest {
  protected:
   void SetUp() override {
-    BareRigTest::SetUp();
-    ASSERT_TRUE(plugin.Init(rig));
+    FigureRigTest::SetUp();
+    SetUpFigure(kShift);
     bc->SetInt32(HIPHANDLE_CHARACTER_TYPE, 9);
-    frames = ComputeBoneFrames(*bc);
-    figure = rigtest::BuildJointFigure(doc, bc, frames);
-    figure.MoveTo(kBoneHip, frames[kBoneHip].off + kShift);
     figure.root->SetMg(kRootMg);
   }
   void Fit() { plugin.FitMarkersToBones(rig, bc, doc); }
   // Joint `row` in the frame of the figure's root.
   Vector Joint(Int32 row) const { return ~figure.root->GetMg() * figure[row]->GetMg().off; }
-  Int32 UpdateMessages() const {
-    Int32 n = 0;
-    for (const MessageRecord& r : doc->GetMessageLog()) n += r.node == rig->GetNodeId() && r.type == MSG_UPDATE;
-    return n;
-  }
 
   const Matrix kRootMg{Vector(40, 0, -20), Vector(0, 0, -1), Vector(0, 1, 0), Vector(1, 0, 0)};
-  BoneFrames frames;
-  rigtest::JointFigure figure;
 };
 
 TEST_F(FitMarkersTest, JointMarkersLandOnTheirJoints) {
   Fit();
-  struct {
-    Int32 marker, row;
-  } joints[] = {
-      {HIPHANDLE_MARKER_HIP, kBoneHip},
-      {HIPHANDLE_MARKER_LEFT_THIGH, kBoneLeftThigh},
-      {HIPHANDLE_MARKER_RIGHT_THIGH, kBoneRightThigh},
-      {HIPHANDLE_MARKER_LEFT_KNEE, kBoneLeftKnee},
-      {HIPHANDLE_MARKER_RIGHT_KNEE, kBoneRightKnee},
-      {HIPHANDLE_MARKER_LEFT_ANKLE, kBoneLeftFoot},
-      {HIPHANDLE_MARKER_RIGHT_ANKLE, kBoneRightFoot},
-      {HIPHANDLE_MARKER_LEFT_BALL, kBoneLeftToes},
-      {HIPHANDLE_MARKER_RIGHT_TOE, kBoneRightToesEnd},
-      {HIPHANDLE_MARKER_LOWER_SPINE, kBoneLowerSpine},
-      {HIPHANDLE_MARKER_UPPER_SPINE, kBoneUpperSpine},
-      {HIPHANDLE_MARKER_CHEST, kBoneChest},
-      {HIPHANDLE_MARKER_NECK, kBoneNeck},
-      {HIPHANDLE_MARKER_HEAD, kBoneHead},
-      {HIPHANDLE_MARKER_HEAD_TOP, kBoneHeadTip},
-      {HIPHANDLE_MARKER_LEFT_COLLAR, kBoneLeftCollar},
-      {HIPHANDLE_MARKER_RIGHT_COLLAR, kBoneRightCollar},
-      {HIPHANDLE_MARKER_LEFT_SHOULDER, kBoneLeftShoulder},
-      {HIPHANDLE_MARKER_RIGHT_SHOULDER, kBoneRightShoulder},
-      {HIPHANDLE_MARKER_LEFT_ELBOW, kBoneLeftElbow},
-      {HIPHANDLE_MARKER_RIGHT_ELBOW, kBoneRightElbow},
-      {HIPHANDLE_MARKER_LEFT_WRIST, kBoneLeftHand},
-      {HIPHANDLE_MARKER_RIGHT_WRIST, kBoneRightHand},
-  };
-  for (auto j : joints) EXPECT_TRUE(VectorNear(bc->GetVector(j.marker), Joint(j.row))) << j.marker;
+  for (const rigtest::JointMarker& j : rigtest::kJointMarkers)
+    EXPECT_TRUE(VectorNear(bc->GetVector(j.marker), Joint(j.row))) << j.marker;
+  EXPECT_TRUE(VectorNear(bc->GetVector(HIPHANDLE_MARKER_HEAD_TOP), Joint(kBoneHeadTip)));
   // The rig object stands on the figure's root: the markers are where the joints are.
   EXPECT_TRUE(rigtest::MatrixNear(rig->GetMg(), kRootMg));
-  EXPECT_EQ(UpdateMessages(), 1);
+  EXPECT_EQ(rigtest::UpdateMessagesTo(doc, rig), 1);
 }
 
 // The figure faces -z like the markers, so the hip and chest points keep their default
@@ -169,7 +133,7 @@ TEST_F(FitMarkersTest, HipOrAThighMissingChangesNothing) {
     EXPECT_EQ(rig->GetMg(), mg);
     *bc = linked;
   }
-  EXPECT_EQ(UpdateMessages(), 0);
+  EXPECT_EQ(rigtest::UpdateMessagesTo(doc, rig), 0);
 }
 
 // The skeleton root by character type: the hip joint's parent, grandparent (type 1) or
@@ -219,7 +183,7 @@ TEST_F(FitMarkersTest, ShortAncestorChain) {
   rig->SetMg(kRootMg);
   Fit();
   EXPECT_TRUE(rigtest::MatrixNear(rig->GetMg(), kRootMg));
-  EXPECT_EQ(UpdateMessages(), 1);  // from the first call only
+  EXPECT_EQ(rigtest::UpdateMessagesTo(doc, rig), 1);  // from the first call only
 }
 
 TEST_F(FitMarkersTest, RootReferencePlacesTheRig) {

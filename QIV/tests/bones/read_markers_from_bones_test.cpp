@@ -5,7 +5,6 @@
 
 #include <set>
 
-#include "bare_rig_fixture.h"
 #include "joint_figure_support.h"
 #include "ohiphandle.h"
 #include "plugin/container_diff.h"
@@ -19,55 +18,20 @@ const Vector kUp(0, 10, 0);
 
 // A figure of the default markers' frames (identity bind offsets: bound where it stands),
 // whose hip joint is then raised by 10 units, carrying every joint with it.
-class ReadMarkersTest : public rigtest::BareRigTest<> {
+class ReadMarkersTest : public rigtest::FigureRigTest {
  protected:
   void SetUp() override {
-    BareRigTest::SetUp();
-    ASSERT_TRUE(plugin.Init(rig));
-    frames = ComputeBoneFrames(*bc);
-    figure = rigtest::BuildJointFigure(doc, bc, frames);
-    figure.MoveTo(kBoneHip, frames[kBoneHip].off + kUp);
+    FigureRigTest::SetUp();
+    SetUpFigure(kUp);
   }
   void Read() { plugin.ReadMarkersFromBones(rig, bc, doc); }
   Vector Moved(Int32 row) const { return frames[row].off + kUp; }
-  Int32 UpdateMessages(const BaseObject* op) const {
-    Int32 n = 0;
-    for (const MessageRecord& r : doc->GetMessageLog()) n += r.node == op->GetNodeId() && r.type == MSG_UPDATE;
-    return n;
-  }
-
-  BoneFrames frames;
-  rigtest::JointFigure figure;
 };
 
 TEST_F(ReadMarkersTest, MarkersFollowTheJoints) {
   Read();
-  struct {
-    Int32 marker, row;
-  } origins[] = {
-      {HIPHANDLE_MARKER_HIP, kBoneHip},
-      {HIPHANDLE_MARKER_LEFT_THIGH, kBoneLeftThigh},
-      {HIPHANDLE_MARKER_RIGHT_THIGH, kBoneRightThigh},
-      {HIPHANDLE_MARKER_LEFT_KNEE, kBoneLeftKnee},
-      {HIPHANDLE_MARKER_RIGHT_KNEE, kBoneRightKnee},
-      {HIPHANDLE_MARKER_CHEST, kBoneChest},
-      {HIPHANDLE_MARKER_LOWER_SPINE, kBoneLowerSpine},
-      {HIPHANDLE_MARKER_UPPER_SPINE, kBoneUpperSpine},
-      {HIPHANDLE_MARKER_NECK, kBoneNeck},
-      {HIPHANDLE_MARKER_HEAD, kBoneHead},
-      {HIPHANDLE_MARKER_LEFT_COLLAR, kBoneLeftCollar},
-      {HIPHANDLE_MARKER_RIGHT_COLLAR, kBoneRightCollar},
-      {HIPHANDLE_MARKER_LEFT_SHOULDER, kBoneLeftShoulder},
-      {HIPHANDLE_MARKER_RIGHT_SHOULDER, kBoneRightShoulder},
-      {HIPHANDLE_MARKER_LEFT_ELBOW, kBoneLeftElbow},
-      {HIPHANDLE_MARKER_RIGHT_ELBOW, kBoneRightElbow},
-      {HIPHANDLE_MARKER_LEFT_WRIST, kBoneLeftHand},
-      {HIPHANDLE_MARKER_RIGHT_WRIST, kBoneRightHand},
-      {HIPHANDLE_MARKER_LEFT_ANKLE, kBoneLeftFoot},
-      {HIPHANDLE_MARKER_RIGHT_BALL, kBoneRightToes},
-      {HIPHANDLE_MARKER_LEFT_TOE, kBoneLeftToesEnd},
-  };
-  for (auto o : origins) EXPECT_TRUE(VectorNear(bc->GetVector(o.marker), Moved(o.row))) << o.marker;
+  for (const rigtest::JointMarker& o : rigtest::kJointMarkers)
+    EXPECT_TRUE(VectorNear(bc->GetVector(o.marker), Moved(o.row))) << o.marker;
 
   // Points at fixed distances along the frames' axes.
   const Matrix& hip = frames[kBoneHip];
@@ -108,7 +72,7 @@ TEST_F(ReadMarkersTest, NoHipLinkChangesNothing) {
   Read();
   EXPECT_TRUE(rigtest::ChangedIds(before, *bc).empty());
   EXPECT_EQ(rig->GetMg(), mg);
-  EXPECT_EQ(UpdateMessages(rig), 0);
+  EXPECT_EQ(rigtest::UpdateMessagesTo(doc, rig), 0);
 }
 
 // Without a parent the markers are the global frames, the rig stays and the root
@@ -123,7 +87,7 @@ TEST_F(ReadMarkersTest, HipWithoutParentReadsGlobalFrames) {
   const Matrix mg = rig->GetMg();
   Read();
   EXPECT_EQ(rig->GetMg(), mg);
-  EXPECT_EQ(UpdateMessages(rig), 0);
+  EXPECT_EQ(rigtest::UpdateMessagesTo(doc, rig), 0);
   EXPECT_TRUE(VectorNear(bc->GetVector(HIPHANDLE_MARKER_HIP), Moved(kBoneHip)));
 }
 
@@ -136,7 +100,7 @@ TEST_F(ReadMarkersTest, RootReferencePlacesTheRigMarkersStayOnTheParent) {
               rigtest::AddNull(doc, Matrix(Vector(100, 0, 0), Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1))));
   Read();
   EXPECT_EQ(rig->GetMg().off, Vector(100, 0, 0));
-  EXPECT_EQ(UpdateMessages(rig), 1);
+  EXPECT_EQ(rigtest::UpdateMessagesTo(doc, rig), 1);
   EXPECT_TRUE(VectorNear(bc->GetVector(HIPHANDLE_MARKER_HIP), Moved(kBoneHip)));
   EXPECT_TRUE(VectorNear(bc->GetVector(HIPHANDLE_MARKER_LEFT_WRIST), Moved(kBoneLeftHand)));
 
