@@ -296,3 +296,46 @@ TEST_F(FitMarkersTest, HeadTopCarriedWithoutHeadTip) {
 }
 
 }  // namespace
+
+// Degenerate geometry on joints at the top of the scene (exact positions): zero directions
+// put the built points onto their base points.
+class FitDegenerateTest : public rigtest::BareRigTest<> {
+ protected:
+  void SetUp() override {
+    BareRigTest::SetUp();
+    ASSERT_TRUE(plugin.Init(rig));
+    Link(HIPHANDLE_CHARACTER, Vector(0, 100, 0));
+    Link(HIPHANDLE_BONE_LEFT_THIGH, Vector(10, 95, 0));
+    Link(HIPHANDLE_BONE_RIGHT_THIGH, Vector(-10, 95, 0));
+    Link(HIPHANDLE_BONE_LEFT_KNEE, Vector(10, 50, 0));
+    Link(HIPHANDLE_BONE_LEFT_FOOT, Vector(10, 10, 0));
+    Link(HIPHANDLE_BONE_LEFT_TOES, Vector(10, 3, 0));  // straight below the foot joint
+    Link(HIPHANDLE_BONE_LEFT_ELBOW, Vector(30, 140, 0));
+    Link(HIPHANDLE_BONE_LEFT_HAND, Vector(50, 140, 0));
+  }
+  void Link(Int32 id, const Vector& p) {
+    bc->SetLink(id, rigtest::AddNull(doc, Matrix(p, Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1))));
+  }
+};
+
+TEST_F(FitDegenerateTest, ZeroDirectionsCollapseOntoTheirBasePoints) {
+  bc->SetVector(HIPHANDLE_MARKER_HIP_FRONT, bc->GetVector(HIPHANDLE_MARKER_HIP));
+  bc->SetVector(HIPHANDLE_MARKER_LEFT_KNEE_POLE, bc->GetVector(HIPHANDLE_MARKER_LEFT_KNEE));
+  // The old hand direction offset lies along the new forearm.
+  bc->SetVector(HIPHANDLE_MARKER_LEFT_HAND_DIRECTION, bc->GetVector(HIPHANDLE_MARKER_LEFT_WRIST) + Vector(-4, 0, 0));
+  plugin.FitMarkersToBones(rig, bc, doc);
+
+  const Vector hip(0, 100, 0);
+  EXPECT_EQ(bc->GetVector(HIPHANDLE_MARKER_HIP_FRONT), hip);
+  EXPECT_EQ(bc->GetVector(HIPHANDLE_MARKER_HIP_DOWN), hip);
+  EXPECT_EQ(bc->GetVector(HIPHANDLE_MARKER_HIP_SIDE), Vector(45, 100, 0));
+  EXPECT_EQ(bc->GetVector(HIPHANDLE_MARKER_LEFT_KNEE_POLE), Vector(10, 50, 0));
+  EXPECT_EQ(bc->GetVector(HIPHANDLE_MARKER_LEFT_HAND_DIRECTION), Vector(50, 140, 0));
+  EXPECT_EQ(bc->GetVector(HIPHANDLE_MARKER_LEFT_HAND_TIP), Vector(65, 140, 0));
+  // Foot over toes: no horizontal direction, the frame is singular and the foot-frame
+  // points take the rig-space points.
+  EXPECT_EQ(bc->GetVector(HIPHANDLE_MARKER_LEFT_FOOT), Vector(10, 10, 0));
+  EXPECT_EQ(bc->GetVector(HIPHANDLE_MARKER_LEFT_FOOT_DIRECTION), Vector(10, 10, 0));
+  EXPECT_EQ(bc->GetVector(HIPHANDLE_FOOT_LEFT_ANKLE), Vector(10, 10, 0));
+  EXPECT_EQ(bc->GetVector(HIPHANDLE_FOOT_LEFT_BALL), Vector(10, 3, 0));
+}
