@@ -59,7 +59,7 @@ TEST_F(ReadMarkersTest, WritesOnlyMarkersAndFootPoints) {
                                    10024, 10025, 10026, 10028, 10030, 10035, 10036, 10037, 10038, 10039, 10052,
                                    10053, 10054, 10055, 10070, 10071, 10074, 10100, 10101, 10119, 10120, 10121,
                                    10122, 10123, 10124, 10125, 10126, 10200, 10202, 10203, 10210, 10211, 10212,
-                                   10213, 10214, 10215, 10216, 10217, 10223, 10224, 10038, 10039};
+                                   10213, 10214, 10215, 10216, 10217, 10223, 10224};
   for (Int32 id : rigtest::ChangedIds(before, *bc)) EXPECT_TRUE(allowed.count(id)) << id;
   EXPECT_TRUE(VectorNear(bc->GetVector(HIPHANDLE_MARKER_HIP), Moved(kBoneHip)));
 }
