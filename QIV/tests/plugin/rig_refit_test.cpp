@@ -78,6 +78,15 @@ TEST_F(HipRefitTest, OffsetAlongAStretchedParentAxis) {
   EXPECT_EQ(Get(HIPHANDLE_MARKER_HIP), Vector(0, 15, 0));
 }
 
+// The spine refit needs only the hip joint: with neither spine joint linked it moves the
+// rig object and no marker.
+TEST_F(HipRefitTest, SpineRefitWithoutSpineJointsOnlyMovesTheRig) {
+  bc->SetLink(HIPHANDLE_CHARACTER, hip);
+  const std::set<Int32> changed = SetLink(HIPHANDLE_BONE_LOWER_SPINE, nullptr);
+  EXPECT_EQ(rig->GetMg().off, Vector(0, 60, 0));
+  EXPECT_TRUE(changed.empty());
+}
+
 // Without a parent the markers are global positions and the rig object stays.
 TEST_F(HipRefitTest, HipWithoutParentLeavesTheRig) {
   BaseObject* top = Joint(Vector(0, 100, 0));
