@@ -1,0 +1,8 @@
+// Root motion and published values.
+#include "walk/walk_stages.h"
+
+namespace hiphandle::walk {
+
+void RootMotion(WalkState&) {}
+
+}  // namespace hiphandle::walk
