@@ -89,7 +89,8 @@ TEST_P(ChestPositionTest, ChestEndsOnTheSpineTowardTheController) {
   if (GetParam().lower) bc->SetLink(HIPHANDLE_BONE_LOWER_SPINE, AddController(0, Vector(), {}));
   const Vector m0 = V(HIPHANDLE_MARKER_HIP), m1 = V(HIPHANDLE_MARKER_LOWER_SPINE);
   const Vector m2 = V(HIPHANDLE_MARKER_UPPER_SPINE), m3 = V(HIPHANDLE_MARKER_CHEST);
-  const Vector goal(20, 110, -10);
+  // Closer to the hip than the spine is long: the spine has to reach past the goal.
+  const Vector goal(10, 110, -5);
   AddController(HIPHANDLE_IK_CHEST, goal);
   const WalkState before = w;
   TrunkControllers(w);
