@@ -2,16 +2,14 @@
 #include "hiphandle.h"
 #include "walk/walk_stages.h"
 
-using namespace hiphandle::walk;
+namespace hiphandle::walk {
 
-void HipHandle::EvaluateWalkCycle(BaseObject* op, BaseContainer* bc, BaseDocument* doc) {
-  WalkState w;
+void BuildWorkingPose(WalkState& w, BaseObject* op, BaseContainer* bc, BaseDocument* doc) {
   StartWalkState(w, op, bc, doc);
   MeasureBody(w);
   ReadBaseSpeed(w);
   BuildRestPoints(w);
   BlendGaitAndAdvanceClock(w);
-
   if (w.walking) {
     GaitLayers(w);
     FootLayers(w);
@@ -21,7 +19,15 @@ void HipHandle::EvaluateWalkCycle(BaseObject* op, BaseContainer* bc, BaseDocumen
     SitLayer(w);
     IdlePlacement(w);
   }
+}
 
+}  // namespace hiphandle::walk
+
+using namespace hiphandle::walk;
+
+void HipHandle::EvaluateWalkCycle(BaseObject* op, BaseContainer* bc, BaseDocument* doc) {
+  WalkState w;
+  BuildWorkingPose(w, op, bc, doc);
   TrunkControllers(w);
   ArmAction(w, kLeft);
   ArmSolve(w, kLeft);

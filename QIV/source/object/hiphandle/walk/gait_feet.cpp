@@ -1,8 +1,65 @@
-// Walk and run layers of the feet.
+// Walk and run layers of the feet (walking only): each foot follows its own leg phase, the
+// walk layer on the stride or a staircase's step target, the run layer on the stride,
+// blended over it by the run weight.
+#include "ohiphandle.h"
+#include "walk/walk_math.h"
 #include "walk/walk_stages.h"
+#include "walk/walk_feet.h"
 
 namespace hiphandle::walk {
 
-void FootLayers(WalkState&) {}
+const FootIds kFootIds[2] = {
+    {HIPHANDLE_MARKER_LEFT_FOOT, HIPHANDLE_MARKER_LEFT_FOOT_DIRECTION},
+    {HIPHANDLE_MARKER_RIGHT_FOOT, HIPHANDLE_MARKER_RIGHT_FOOT_DIRECTION},
+};
+
+Vector FootOffset(const BaseContainer& bc, Int32 id, Int32 side) {
+  const Vector o = bc.GetVector(id);
+  return side == kRight && bc.GetBool(HIPHANDLE_PREF_10557) ? Mirror(o) : o;
+}
+
+void FootLayers(WalkState& w) {
+  const BaseContainer& bc = *w.bc;
+  const Float W = w.walk_weight;
+  const Float R = w.run_weight;
+  auto c = [&](Int32 id, Float x) { return CurveValue(bc, id, x); };
+  const Vector stride = bc.GetVector(HIPHANDLE_STRIDE);
+  const Vector S = bc.GetBool(HIPHANDLE_STEP_TARGET_ON) ? bc.GetVector(HIPHANDLE_STEP_TARGET) : stride;
+  const Vector E = bc.GetVector(HIPHANDLE_WALK_10530);
+  const Float rest_lift = bc.GetFloat(HIPHANDLE_GAIT_14015);
+  const Float phases[2] = {w.gait_phase, w.right_leg_phase};
+
+  for (Int32 side : {kLeft, kRight}) {
+    const Float phi = phases[side];
+    const Float sx = side == kLeft ? 1.0 : -1.0;
+    const Vector marker = bc.GetVector(kFootIds[side].point);
+    const Vector to_direction = bc.GetVector(kFootIds[side].direction) - marker;
+    const Vector o = FootOffset(bc, HIPHANDLE_PREF_12071, side);
+    const Vector o70 = FootOffset(bc, HIPHANDLE_PREF_12070, side);
+
+    FootWork& foot = w.feet[side];
+    foot.point = marker +
+                 W * Vector(sx * c(HIPHANDLE_GAIT_CURVE_10516, phi) * S.x, c(HIPHANDLE_GAIT_CURVE_10517, phi) * S.y,
+                            c(HIPHANDLE_GAIT_CURVE_10518, phi) * S.z) +
+                 o + W * (o70 - o);
+    foot.direction = foot.point + to_direction +
+                     W * Vector(sx * c(HIPHANDLE_GAIT_CURVE_10519, phi) * E.x, c(HIPHANDLE_GAIT_CURVE_10520, phi) * E.y, 0.0);
+    foot.toe_lift = rest_lift + W * c(HIPHANDLE_GAIT_CURVE_10546, phi);
+
+    if (R > 0.0) {
+      const Vector run_point = marker +
+                               Vector(sx * c(HIPHANDLE_GAIT_CURVE_10521, phi) * stride.x,
+                                      c(HIPHANDLE_GAIT_CURVE_10522, phi) * stride.y,
+                                      c(HIPHANDLE_GAIT_CURVE_10523, phi) * stride.z) +
+                               o70;
+      const Vector run_direction =
+          run_point + to_direction +
+          Vector(sx * c(HIPHANDLE_GAIT_CURVE_10524, phi) * E.x, c(HIPHANDLE_GAIT_CURVE_10525, phi) * E.y, 0.0);
+      foot.point = Lerp(foot.point, run_point, R);
+      foot.direction = Lerp(foot.direction, run_direction, R);
+      foot.toe_lift = Lerp(foot.toe_lift, rest_lift + W * c(HIPHANDLE_GAIT_CURVE_10547, phi), R);
+    }
+  }
+}
 
 }  // namespace hiphandle::walk

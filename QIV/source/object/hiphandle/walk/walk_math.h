@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "plugin_api.h"
+#include "walk/walk_state.h"
 
 namespace hiphandle::walk {
 
@@ -26,5 +27,33 @@ Float CurveValue(const BaseContainer& bc, Int32 id, Float x);
 // The walk cycle's chest frame: origin the chest point, z from the chest front point back
 // to the chest point, y perpendicular to z and the chest side direction, x = y × z.
 Matrix ChestFrame(const Vector& chest, const Vector& chest_front, const Vector& chest_side);
+
+// The head points placed in chest frame `c` from their chest-frame settings, with the head
+// pose offset: `look` moves the face point inside the frame, `top_lift` lifts the head top
+// point along z (on top of the offset's y).
+struct HeadPoints {
+  Vector head, top, direction;
+};
+HeadPoints PlaceHead(const BaseContainer& bc, const Matrix& c, const Vector& look, Float top_lift);
+
+// An arm rebuilt to its bone lengths: shoulder placed by the chest frame, elbow and wrist
+// on the way to their aim points, and the wrist frame (z along the forearm, x across it
+// and the hand direction).
+struct ArmChain {
+  Vector shoulder, elbow, wrist;
+  Vector x, y, z;
+};
+ArmChain BuildArmChain(const Matrix& chest, const Vector& shoulder_offset, const Vector& elbow_aim,
+                       const Vector& wrist_aim, const Vector& hand_direction, Float upper, Float fore);
+
+// The hand tip's offset from the wrist for a bend angle and the tip offset setting (x
+// across the hand, z along the forearm): `side` +1 for the left hand, -1 for the right.
+Vector BentHandOffset(const ArmChain& arm, Float bend, const Vector& tip_offset, Float side);
+
+// Bone lengths of each arm, by Side.
+struct ArmLengthIds {
+  Int32 upper, fore;
+};
+extern const ArmLengthIds kArmLengths[2];
 
 }  // namespace hiphandle::walk

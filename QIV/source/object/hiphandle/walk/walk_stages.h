@@ -7,6 +7,10 @@
 
 namespace hiphandle::walk {
 
+// The working pose before the controllers: every stage up to the idle or walking branch,
+// in order (evaluate_walk_cycle.cpp).
+void BuildWorkingPose(WalkState& w, BaseObject* op, BaseContainer* bc, BaseDocument* doc);
+
 // Frames and body: the state's pointers and the two frames read once.
 void StartWalkState(WalkState& w, BaseObject* op, BaseContainer* bc, BaseDocument* doc);
 void MeasureBody(WalkState& w);

@@ -6,7 +6,7 @@
 //   op, bc, doc, frames ................. StartWalkState (walk_frames.cpp)
 //   spine_length, chest_length .......... MeasureBody (body_measures.cpp)
 //   base_speed .......................... ReadBaseSpeed (gait_clock.cpp)
-//   trunk points, arms[] (rest values) .. BuildRestPoints (rest_points.cpp)
+//   trunk points, arms[], rest_arms[] ... BuildRestPoints (rest_points.cpp)
 //   speed, weights, cycle factor, phases  BlendGaitAndAdvanceClock (gait_clock.cpp)
 //   trunk points, arms[] (idle sway) .... IdleSwayAndNoise (idle_pose.cpp)
 //   trunk points, arms[] (seated) ....... SitLayer (sit_layer.cpp)
@@ -73,6 +73,8 @@ struct WalkState {
   Float right_arm_phase = 0.0;
   Float trunk_phase = 0.0;
   Bool walking = false;  // effective speed above 0.1
+  Float sit_blend = 0.0;
+  Vector idle_look;  // the idle look offset of the head direction, in chest-frame coordinates
 
   // Trunk working points, rig-local.
   Vector hip;
@@ -88,7 +90,8 @@ struct WalkState {
   Vector head_top;
   Vector head_direction;
 
-  ArmWork arms[2];   // by Side
+  ArmWork arms[2];       // by Side
+  ArmWork rest_arms[2];  // the rest values of arms[], kept for the stair layer
   FootWork feet[2];  // by Side
 };
 
