@@ -22,12 +22,11 @@ struct ArmActionIds {
 const ArmActionIds& ArmActionSettings(Side side);
 
 // The rig's ids of one arm: the posed arm values (shoulder offset, elbow target or solved
-// elbow, elbow pole offset, wrist target or solved wrist, hand direction), its elbow and
-// hand controller links and its bone lengths.
+// elbow, elbow pole offset, wrist target or solved wrist, hand direction) and its elbow and
+// hand controller links.
 struct ArmIds {
   Int32 shoulder, elbow, pole, wrist, handDirection;
   Int32 elbowLink, handLink;
-  Int32 upperLength, forearmLength;
 };
 
 const ArmIds& ArmIdsOf(Side side);

@@ -57,12 +57,13 @@ void ArmSolve(WalkState& w, Side side) {
   if (!hand.acts) return;
 
   // The swing chain fitted to the bone lengths gives the target and the bend reference.
-  const Float l1 = bc.GetFloat(ids.upperLength);
-  const Float l2 = bc.GetFloat(ids.forearmLength);
-  const Vector shoulder = ChestFrame(w.chest, w.chest_front, w.chest_side) * arm.shoulder_offset;
-  const Vector e0 = shoulder + Normalize(arm.elbow_target - shoulder) * l1;
-  const Vector w0 = e0 + Normalize(arm.wrist_target - e0) * l2;
-  const Vector target = hand.Flag(IKCTRL_USE_POSITION) ? Lerp(w0, hand.frame.off, hand.weight) : w0;
+  const Float l1 = bc.GetFloat(kArmLengths[side].upper);
+  const Float l2 = bc.GetFloat(kArmLengths[side].fore);
+  const ArmChain swing = BuildArmChain(ChestFrame(w.chest, w.chest_front, w.chest_side), arm.shoulder_offset,
+                                       arm.elbow_target, arm.wrist_target, arm.hand_direction, l1, l2);
+  const Vector& shoulder = swing.shoulder;
+  const Vector& e0 = swing.elbow;
+  const Vector target = hand.Flag(IKCTRL_USE_POSITION) ? Lerp(swing.wrist, hand.frame.off, hand.weight) : swing.wrist;
   if (hand.Flag(IKHAND_USE_DIRECTION)) {
     arm.hand_direction = TurnToward(arm.hand_direction, hand);
     bc.SetVector(ids.handDirection, arm.hand_direction);

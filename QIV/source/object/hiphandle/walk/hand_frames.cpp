@@ -27,33 +27,16 @@ constexpr HandKey kHandKeys[5] = {
     {HIPHANDLE_PRESET_15050, 0, HIPHANDLE_PRESET_13050, 0},
 };
 
-// Reach of the bend offset and of the controller's direction handle.
-constexpr Float kHandLength = 20.0;
+// Reach of the IK hand controller's direction handle.
 constexpr Float kHandleReach = 15.0;
 
-// One arm rebuilt to its bone lengths, with its wrist frame (z along the forearm).
-struct WristFrame {
-  Vector wrist;
-  Vector x, y, z;
-  Vector At(const Vector& p) const { return x * p.x + y * p.y + z * p.z; }
-};
-
-WristFrame BuildWrist(const BaseContainer& bc, const Matrix& chest, const ArmWork& arm, Side side) {
-  const ArmIds& ids = ArmIdsOf(side);
-  const Vector shoulder = chest * arm.shoulder_offset;
-  const Vector elbow = shoulder + Normalize(arm.elbow_target - shoulder) * bc.GetFloat(ids.upperLength);
-  WristFrame f;
-  f.wrist = elbow + Normalize(arm.wrist_target - elbow) * bc.GetFloat(ids.forearmLength);
-  f.z = Normalize(f.wrist - elbow);
-  f.x = Normalize(Cross(arm.hand_direction, f.z));
-  f.y = Normalize(Cross(f.z, f.x));
-  return f;
+// A preset (stored for the right hand) as an offset in this hand's wrist frame.
+Vector MapPreset(const ArmChain& f, Side side, const Vector& v) {
+  const Vector p = PresetForSide(side, v);
+  return f.x * p.x + f.y * p.y + f.z * p.z;
 }
 
-// A preset (stored for the right hand) as an offset in this hand's wrist frame.
-Vector MapPreset(const WristFrame& f, Side side, const Vector& v) { return f.At(PresetForSide(side, v)); }
-
-Vector KeyOffset(const BaseContainer& bc, const WristFrame& f, Side side, const HandKey& k, Float mix, Float g) {
+Vector KeyOffset(const BaseContainer& bc, const ArmChain& f, Side side, const HandKey& k, Float mix, Float g) {
   auto preset = [&](Int32 id, Int32 mixId) {
     Vector v = bc.GetVector(id);
     if (mixId != 0) {  // the mix acts on x and z only
@@ -68,7 +51,7 @@ Vector KeyOffset(const BaseContainer& bc, const WristFrame& f, Side side, const 
 // The hand tip offset of the arm action: the timed pose between the keys, faded in from
 // the base offset by the amount; in the second half of the action the amount first
 // carries the hand to the fourth key.
-Vector ActionOffset(const BaseContainer& bc, const WristFrame& f, Side side, const Vector& base, Float g) {
+Vector ActionOffset(const BaseContainer& bc, const ArmChain& f, Side side, const Vector& base, Float g) {
   const ArmActionChoice action = SelectArmAction(bc, side);
   if (!action.plays) return base;
   const Float mix = bc.GetFloat(ArmActionSettings(side).restMix);
@@ -87,15 +70,11 @@ Vector ActionOffset(const BaseContainer& bc, const WristFrame& f, Side side, con
 }
 
 // The hand tip point of one hand.
-Vector HandTip(const WalkState& w, const WristFrame& f, Side side, Float bend) {
+Vector HandTip(const WalkState& w, const ArmChain& f, Side side, Float bend) {
   const BaseContainer& bc = *w.bc;
   Vector base;
   if (w.speed >= 0.1) {
-    // The bend offset lies in the wrist's xz plane, toward +x on the left hand and -x on
-    // the right one.
-    const Vector v = bc.GetVector(HIPHANDLE_PREF_10608);
-    const Float across = kHandLength * Sin(bend) + v.x;
-    base = f.x * (side == kLeft ? across : -across) + f.z * (kHandLength * Cos(bend) + v.z);
+    base = BentHandOffset(f, bend, bc.GetVector(HIPHANDLE_PREF_10608), side == kLeft ? 1.0 : -1.0);
   } else {
     base = w.arms[side].hand_tip - f.wrist;  // keeps aiming at the idle hand tip
   }
@@ -111,7 +90,7 @@ Vector HandTip(const WalkState& w, const WristFrame& f, Side side, Float bend) {
 }
 
 // The hand frame: at the wrist, z toward the hand tip, x across the wrist frame's y.
-Matrix HandFrame(const WristFrame& f, const Vector& tip) {
+Matrix HandFrame(const ArmChain& f, const Vector& tip) {
   const Vector z = Normalize(tip - f.wrist);
   const Vector x = Normalize(Cross(f.y, z));
   return Matrix(f.wrist, x, Normalize(Cross(z, x)), z);
@@ -128,8 +107,13 @@ void HandFrames(WalkState& w) {
   const Vector y = Normalize(Cross(z, Vector(1, 0, 0)));
   const Matrix chest(w.chest, Normalize(Cross(y, z)), y, z);
 
-  const WristFrame left = BuildWrist(bc, chest, w.arms[kLeft], kLeft);
-  const WristFrame right = BuildWrist(bc, chest, w.arms[kRight], kRight);
+  auto chain = [&](Side side) {
+    const ArmWork& a = w.arms[side];
+    return BuildArmChain(chest, a.shoulder_offset, a.elbow_target, a.wrist_target, a.hand_direction,
+                         bc.GetFloat(kArmLengths[side].upper), bc.GetFloat(kArmLengths[side].fore));
+  };
+  const ArmChain left = chain(kLeft);
+  const ArmChain right = chain(kRight);
   const Vector leftTip = HandTip(w, left, kLeft, bend);
   bc.SetMatrix(HIPHANDLE_POSE_LEFT_HAND_FRAME, HandFrame(left, leftTip));
   const Vector rightTip = HandTip(w, right, kRight, bend);

@@ -71,13 +71,12 @@ SpineLengths MeasureSpine(const WalkState& w) {
 
 // The chest turned by the controller: the head points are placed anew in its frame.
 void TurnChest(WalkState& w, const ActingController& c) {
-  const BaseContainer& bc = *w.bc;
   TurnHandles(c, w.chest, w.chest_side, w.chest_front);
-  const Matrix frame = ChestFrame(w.chest, w.chest_front, w.chest_side);
-  const Vector tilt = bc.GetVector(HIPHANDLE_PREF_14028);
-  w.head = frame * (bc.GetVector(HIPHANDLE_CHESTLOCAL_HEAD) + Vector(0, 0, tilt.z));
-  w.head_top = frame * bc.GetVector(HIPHANDLE_CHESTLOCAL_HEAD_TOP) + Vector(0, 0, tilt.y);
-  w.head_direction = frame * bc.GetVector(HIPHANDLE_CHESTLOCAL_HEAD_DIRECTION) + Vector(tilt.x, tilt.y, 0);
+  // The head direction comes from its chest-frame setting alone (no look, no head target).
+  const HeadPoints head = PlaceHead(*w.bc, ChestFrame(w.chest, w.chest_front, w.chest_side), Vector(), 0.0);
+  w.head = head.head;
+  w.head_top = head.top;
+  w.head_direction = head.direction;
 }
 
 // The chest moved toward the controller on a spine of fixed lengths; the collar tips pull
