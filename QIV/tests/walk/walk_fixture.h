@@ -52,6 +52,10 @@ class WalkTest : public qivtest::DocTest {
     hostlayer::EvaluateDocument(doc);
   }
 
+  // Evaluates the walk cycle again at the current frame, as a noticed change does: the
+  // elapsed time is 0, so the clock and the base frame stand still.
+  void Again() { plugin.EvaluateWalkCycle(rig, bc, doc); }
+
   // Frame 0 (which clears the overrides), then the speed; frames 1.. are left to the test.
   void StartAt(Float speed) {
     bc->SetFloat(HIPHANDLE_SPEED, speed);
