@@ -5,12 +5,6 @@ namespace {
 
 using namespace walktest;
 
-void ExpectNear(const Vector& a, const Vector& b, Float tol = 1e-9) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
-
 // Settings written after frame 0 (which clears the overrides), then frames 1 and 2.
 struct RootCase {
   const char* name;

@@ -10,12 +10,6 @@ using hiphandle::walk::kRight;
 using hiphandle::walk::Mirror;
 using hiphandle::walk::WalkState;
 
-void ExpectNear(const Vector& a, const Vector& b, Float tol = 1e-9) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
-
 class SitTest : public WalkTest {
  protected:
   // The idle pose of the current frame at a sit blend.
