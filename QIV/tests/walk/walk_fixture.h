@@ -4,14 +4,23 @@
 // stage (on a copy of the rig's container, so the real evaluation is not disturbed).
 #pragma once
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "object/hiphandle/hiphandle.h"
+#include "object/hiphandle/hiphandle_defaults.h"
 #include "ohiphandle.h"
 #include "plugin_env.h"
 #include "walk/walk_stages.h"
 
 namespace walktest {
+
+inline void ExpectNear(const Vector& a, const Vector& b, Float tol = 1e-9) {
+  EXPECT_NEAR(a.x, b.x, tol);
+  EXPECT_NEAR(a.y, b.y, tol);
+  EXPECT_NEAR(a.z, b.z, tol);
+}
 
 constexpr Int32 kRigType = 1036581;
 constexpr Int32 kPoseTagType = 1036700;
@@ -52,6 +61,10 @@ class WalkTest : public qivtest::DocTest {
     hostlayer::EvaluateDocument(doc);
   }
 
+  // Evaluates the walk cycle again at the current frame, as a noticed change does: the
+  // elapsed time is 0, so the clock and the base frame stand still.
+  void Again() { plugin.EvaluateWalkCycle(rig, bc, doc); }
+
   // Frame 0 (which clears the overrides), then the speed; frames 1.. are left to the test.
   void StartAt(Float speed) {
     bc->SetFloat(HIPHANDLE_SPEED, speed);
@@ -66,6 +79,28 @@ class WalkTest : public qivtest::DocTest {
     hiphandle::walk::MeasureBody(w);
     hiphandle::walk::ReadBaseSpeed(w);
     hiphandle::walk::BuildRestPoints(w);
+    return w;
+  }
+
+  // Removes every motion curve: each then reads 0.
+  void FlattenCurves() {
+    for (int i = 0; i < hiphandle::kCurveDefaultCount; ++i) bc->RemoveData(hiphandle::kCurveDefaults[i].id);
+  }
+
+  // A walking state at the given weights and phases (left leg, right leg, left arm, right
+  // arm, trunk), rest points built.
+  hiphandle::walk::WalkState WalkingState(Float walk, Float run, Float leg, Float right_leg, Float arm,
+                                          Float right_arm, Float trunk) {
+    hiphandle::walk::WalkState w = RestState();
+    w.walking = true;
+    w.speed = 0.5;
+    w.walk_weight = walk;
+    w.run_weight = run;
+    w.gait_phase = leg;
+    w.right_leg_phase = right_leg;
+    w.arm_phase = arm;
+    w.right_arm_phase = right_arm;
+    w.trunk_phase = trunk;
     return w;
   }
 

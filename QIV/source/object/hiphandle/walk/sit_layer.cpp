@@ -27,7 +27,7 @@ void SitLayer(WalkState& w) {
   w.spine = w.hip + w.spine_length * Normalize(w.spine - w.hip);
   w.chest = w.spine + (w.chest_length + bc.GetVector(HIPHANDLE_PREF_14032).y) * Normalize(w.chest - w.spine);
 
-  // The hands drop below a seat lower than the default offset's -40.
+  // The hand drop, subtracted from the hands' height; 0 at the default offset's -40.
   const Float d = (S.y + 40.0) * sigma * 0.4;
   const Vector elbow = bc.GetVector(HIPHANDLE_PREF_10094);
   const Vector pole = bc.GetVector(HIPHANDLE_PREF_10095);
