@@ -206,9 +206,11 @@ TEST_F(WalkPoseTest, RandomSoakStaysFinite) {
     for (Int32 i = 0; i < bc->GetCount(); ++i) {
       const GeData& d = bc->GetIndexData(i);
       const Int32 id = bc->GetIndexId(i);
-      if (d.GetType() == DA_REAL) ASSERT_TRUE(std::isfinite(d.GetFloat())) << id << " frame " << frame;
-      if (d.GetType() == DA_VECTOR) ASSERT_TRUE(Finite(d.GetVector())) << id << " frame " << frame;
-      if (d.GetType() == DA_MATRIX) {
+      if (d.GetType() == DA_REAL) {
+        ASSERT_TRUE(std::isfinite(d.GetFloat())) << id << " frame " << frame;
+      } else if (d.GetType() == DA_VECTOR) {
+        ASSERT_TRUE(Finite(d.GetVector())) << id << " frame " << frame;
+      } else if (d.GetType() == DA_MATRIX) {
         const Matrix m = d.GetMatrix();
         ASSERT_TRUE(Finite(m.off) && Finite(m.v1) && Finite(m.v2) && Finite(m.v3)) << id << " frame " << frame;
       }
