@@ -6,6 +6,7 @@
 #include <string>
 
 #include "walk/two_bone_limb.h"
+#include "walk_stage_fixture.h"
 
 namespace {
 
@@ -13,13 +14,8 @@ using hiphandle::walk::LimbPose;
 using hiphandle::walk::LimbRootAngle;
 using hiphandle::walk::SolveTwoBoneLimb;
 
-void ExpectNear(const Vector& a, const Vector& b, double tol = 1e-9) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
-
-bool Finite(const Vector& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+using walktest::ExpectNear;
+using walktest::Finite;
 
 // An arm of two 26-unit bones reaching 40 units down, bending toward -z.
 TEST(TwoBoneLimb, BendsByTheLawOfCosinesTowardTheBendPoint) {

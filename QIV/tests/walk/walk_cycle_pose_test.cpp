@@ -12,7 +12,7 @@
 #include "oqivikelbow.h"
 #include "oqivikhand.h"
 #include "walk/finger_curls.h"
-#include "walk_fixture.h"
+#include "walk_stage_fixture.h"
 
 namespace walktest {
 namespace {
@@ -34,14 +34,6 @@ constexpr Int32 kPoseMatrices[] = {HIPHANDLE_POSE_HIP,        HIPHANDLE_POSE_LEF
                                    HIPHANDLE_POSE_LEFT_FOOT,  HIPHANDLE_POSE_LEFT_TOES,   HIPHANDLE_POSE_RIGHT_THIGH,
                                    HIPHANDLE_POSE_RIGHT_KNEE, HIPHANDLE_POSE_RIGHT_FOOT,  HIPHANDLE_POSE_RIGHT_TOES,
                                    HIPHANDLE_POSE_LEFT_HAND_FRAME, HIPHANDLE_POSE_RIGHT_HAND_FRAME};
-
-bool Finite(const Vector& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-void ExpectNear(const Vector& a, const Vector& b, double tol = 1e-9) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
 
 class WalkPoseTest : public WalkTest {
  protected:
@@ -90,10 +82,7 @@ TEST_F(WalkPoseTest, EveryPoseIdIsWrittenOnEveryWalkingFrame) {
     }
     Frame(frame);
     for (Int32 id : kPoseVectors) EXPECT_TRUE(Finite(V(id))) << id;
-    for (Int32 id : kPoseMatrices) {
-      const Matrix m = bc->GetMatrix(id);
-      EXPECT_TRUE(Finite(m.off) && Finite(m.v1) && Finite(m.v2) && Finite(m.v3)) << id;
-    }
+    for (Int32 id : kPoseMatrices) EXPECT_TRUE(Finite(bc->GetMatrix(id))) << id;
     for (const FingerCurl& c : kFingerCurls) {
       EXPECT_TRUE(std::isfinite(F(c.leftId)) && std::isfinite(F(c.leftId + kRightCurlOffset))) << c.leftId;
     }
@@ -211,8 +200,7 @@ TEST_F(WalkPoseTest, RandomSoakStaysFinite) {
       } else if (d.GetType() == DA_VECTOR) {
         ASSERT_TRUE(Finite(d.GetVector())) << id << " frame " << frame;
       } else if (d.GetType() == DA_MATRIX) {
-        const Matrix m = d.GetMatrix();
-        ASSERT_TRUE(Finite(m.off) && Finite(m.v1) && Finite(m.v2) && Finite(m.v3)) << id << " frame " << frame;
+        ASSERT_TRUE(Finite(d.GetMatrix())) << id << " frame " << frame;
       }
     }
     for (BaseObject* c : ctrls) ASSERT_TRUE(std::isfinite(c->GetDataInstance()->GetFloat(IKCTRL_WEIGHT)));

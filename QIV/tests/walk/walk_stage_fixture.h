@@ -14,18 +14,11 @@
 #include "ohiphandle.h"
 #include "walk/walk_math.h"
 #include "walk/walk_stages.h"
+#include "walk_fixture.h"
 
 namespace walktest {
 
 using namespace hiphandle::walk;
-
-inline void ExpectNear(const Vector& a, const Vector& b, double tol = 1e-9) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
-
-inline Vector Mirrored(const Vector& v) { return {-v.x, v.y, v.z}; }
 
 inline bool Finite(const Vector& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 inline bool Finite(const Matrix& m) { return Finite(m.off) && Finite(m.v1) && Finite(m.v2) && Finite(m.v3); }
