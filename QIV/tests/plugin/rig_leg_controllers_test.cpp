@@ -3,6 +3,8 @@
 // controller.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "ikcommon.h"
 #include "ohiphandle.h"
 #include "oqivikfoot.h"
@@ -25,7 +27,8 @@ class RigLegControllersTest : public RigTest {
  protected:
   static void SetUpTestSuite() {
     RigTest::SetUpTestSuite();
-    for (const char* lib : {"QIV_IK_Foot", "QIV_IK_Knee"}) {
+    for (const auto& [type, lib] : {std::pair{kFootType, "QIV_IK_Foot"}, std::pair{kKneeType, "QIV_IK_Knee"}}) {
+      if (hostlayer::FindRegistration(type)) continue;
       const auto status = hostlayer::LoadPluginLibrary(qivtest::PluginPath(lib));
       ASSERT_TRUE(status.started) << status.error;
     }

@@ -2,11 +2,12 @@
 // and climbs, and joints placed on its solved points show the figure. At every picture the
 // figure must stand like one: head over chest over hip over knees, ankles over feet on or
 // above the ground, both sides of the body apart; the base frame carries it forward and up
-// the stairs.
+// the stairs; at the end linked controllers hold the hip and reach with the left hand.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "hostlayer/host.h"
 #include "ohiphandle.h"
@@ -19,10 +20,15 @@ constexpr Int32 kRigType = 1036581;
 
 class WalkSceneTest : public qivtest::DocTest {
  protected:
+  // The rig and the controllers the scene links (each library loaded once per program).
   static void SetUpTestSuite() {
-    if (hostlayer::FindRegistration(kRigType)) return;
-    const auto status = hostlayer::LoadPluginLibrary(qivtest::PluginPath("QIV"));
-    ASSERT_TRUE(status.started) << status.error;
+    const std::pair<Int32, const char*> libraries[] = {
+        {kRigType, "QIV"}, {1037033, "QIV_IK_Hip"}, {1037199, "QIV_IK_Hand"}, {1037191, "QIV_IK_Elbow"}};
+    for (const auto& [type, name] : libraries) {
+      if (hostlayer::FindRegistration(type)) continue;
+      const auto status = hostlayer::LoadPluginLibrary(qivtest::PluginPath(name));
+      ASSERT_TRUE(status.started) << status.error;
+    }
   }
   void SetUp() override {
     DocTest::SetUp();
@@ -93,12 +99,22 @@ TEST_F(WalkSceneTest, IdleWalkRunAndClimb) {
     if (whole_figure) ExpectAFigure();
   }
   EXPECT_EQ(notes.str(), "");
-  EXPECT_EQ(pictures, 4);
-  for (const char* f : {"idle.svg", "walk.svg", "run.svg", "climb.svg", "walk.json"})
+  EXPECT_EQ(pictures, 5);
+  for (const char* f : {"idle.svg", "walk.svg", "run.svg", "climb.svg", "reach.svg", "walk.json"})
     EXPECT_TRUE(std::filesystem::exists(out / f)) << f;
 
+  // Reaching at the end: the hip controller holds the hip, the left wrist is on the hand
+  // controller, whose weight the elbow controller took over; the right arm hangs free.
+  if (whole_figure) {
+    EXPECT_EQ(At("Hip"), At("HipCtrl"));
+    EXPECT_EQ(At("L_Wrist"), At("L_HandCtrl"));
+    EXPECT_EQ(script->Names().FindObject("L_ElbowCtrl")->GetDataInstance()->GetFloat(5000), 1.0);
+    EXPECT_GT(At("L_Elbow").x, At("L_Wrist").x + 5);  // bent out toward the elbow controller
+    EXPECT_LT(At("R_Wrist").y, At("R_Elbow").y);
+  }
+
   // 30 walking frames at 0.3 and 0.5, 30 running, 30 climbing: forward all along, up the
-  // stairs by 1.52 per frame at the end.
+  // stairs by 1.52 per frame at the end; standing to reach keeps the base frame.
   const BaseContainer& rig = Rig();
   const Matrix base = rig.GetMatrix(HIPHANDLE_BASE_MATRIX);
   EXPECT_NEAR(base.off.y, 30 * 1.52, 1e-9);
