@@ -89,6 +89,31 @@ TEST_F(WalkPoseTest, EveryPoseIdIsWrittenOnEveryWalkingFrame) {
   }
 }
 
+// Walking, each ankle stands on its published foot point (in the foot's frame) whenever the
+// leg reaches it, and the knee lies a thigh's length from the thigh point.
+TEST_F(WalkPoseTest, LegsStandOnThePublishedFeet) {
+  StartAt(0.5);
+  int reached = 0;
+  for (Int32 frame = 1; frame <= 25; ++frame) {
+    Frame(frame);
+    for (Int32 side = 0; side < 2; ++side) {
+      const Int32 legs = side == 0 ? HIPHANDLE_POSE_LEFT_THIGH : HIPHANDLE_POSE_RIGHT_THIGH;
+      const Vector point = V(side == 0 ? HIPHANDLE_POSE_LEFT_FOOT_POINT : HIPHANDLE_POSE_RIGHT_FOOT_POINT);
+      const Vector direction = V(side == 0 ? HIPHANDLE_POSE_LEFT_FOOT_DIRECTION : HIPHANDLE_POSE_RIGHT_FOOT_DIRECTION);
+      const Vector z = Normalize(direction - point);
+      const Vector x = Normalize(Cross(Vector(0, 10, 0), z));
+      const Vector ankle = Matrix(point, x, Normalize(Cross(z, x)), z) *
+                           V(side == 0 ? HIPHANDLE_FOOT_LEFT_ANKLE : HIPHANDLE_FOOT_RIGHT_ANKLE);
+      const Matrix thigh = bc->GetMatrix(legs);
+      EXPECT_NEAR(Len(bc->GetMatrix(legs + 1).off - thigh.off), 44, 1e-9);
+      if (Len(ankle - thigh.off) > 88) continue;
+      ++reached;
+      ExpectNear(bc->GetMatrix(legs + 2).off, ankle);
+    }
+  }
+  EXPECT_GT(reached, 40);
+}
+
 TEST_F(WalkPoseTest, HipControllerPutsTheHipOnItsPosition) {
   StartAt(0.5);
   BaseObject* hip = Controller(HIPHANDLE_IK_HIP, Vector(5, 90, 0));
