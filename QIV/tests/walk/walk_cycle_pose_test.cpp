@@ -12,6 +12,7 @@
 #include "oqivikelbow.h"
 #include "oqivikhand.h"
 #include "walk/finger_curls.h"
+#include "walk/walk_math.h"
 #include "walk_stage_fixture.h"
 
 namespace walktest {
@@ -151,21 +152,34 @@ TEST_F(WalkPoseTest, FingersOpenWalkingAndCloseRunning) {
   }
 }
 
-// A right-arm gesture played by its timing: the wrist moves through the gesture and the
-// head top nods while the timing passes 0.4 to 0.6.
-TEST_F(WalkPoseTest, ArmActionPlaysByItsTiming) {
+// A gesture played by its timing, frame by frame: the right arm's default action and the
+// left arm's alternative one (the presets mirrored, with the alternative raise offset); the
+// wrist passes the raised pose, the two keys and the end pose, and the head nods while
+// the timing crosses 0.4 to 0.6.
+TEST_F(WalkPoseTest, ArmActionsPlayByTheirTiming) {
   StartAt(0.5);
   bc->SetFloat(HIPHANDLE_ARM_13006, 1.0);
-  std::vector<Vector> wrists;
-  for (Int32 frame = 1; frame <= 5; ++frame) {
-    bc->SetFloat(HIPHANDLE_ARM_13009, 0.25 * (frame - 1));
+  bc->SetBool(HIPHANDLE_ARM_13012, true);
+  bc->SetFloat(HIPHANDLE_ARM_13014, 1.0);
+  bc->SetVector(HIPHANDLE_ARM_13018, Vector(2, 4, 6));
+  const Int32 keys[] = {HIPHANDLE_PRESET_13000, HIPHANDLE_PRESET_13031, HIPHANDLE_PRESET_13041,
+                        HIPHANDLE_PRESET_13051};
+  for (Int32 frame = 1; frame <= 4; ++frame) {
+    bc->SetFloat(HIPHANDLE_ARM_13009, 0.25 * frame);
+    bc->SetFloat(HIPHANDLE_ARM_13016, 0.25 * frame);
     Frame(frame);
-    wrists.push_back(V(HIPHANDLE_POSE_RIGHT_WRIST));
+    const Vector raise = frame == 1 ? Vector(2, 4, 6) : Vector();
+    ExpectNear(V(HIPHANDLE_POSE_RIGHT_WRIST), V(keys[frame - 1]));
+    ExpectNear(V(HIPHANDLE_POSE_LEFT_WRIST), Mirror(V(keys[frame - 1]) + raise));
   }
-  ExpectNear(wrists[1], V(HIPHANDLE_PRESET_13000));  // raised, walking
-  ExpectNear(wrists[2], V(HIPHANDLE_PRESET_13031));
-  ExpectNear(wrists[3], V(HIPHANDLE_PRESET_13041));
-  ExpectNear(wrists[4], V(HIPHANDLE_PRESET_13051));
+  // Between the keys the nod leans the head top along z.
+  bc->SetFloat(HIPHANDLE_ARM_13016, 0.45);
+  Frame(5);
+  const Vector nodding = V(HIPHANDLE_POSE_HEAD_TOP) - V(HIPHANDLE_POSE_HEAD);
+  bc->SetFloat(HIPHANDLE_ARM_13016, 0.3);
+  rig->SetDirty(DIRTYFLAGS_DATA);  // the same frame again, as after an edit of the timing
+  Frame(5);
+  EXPECT_NEAR(nodding.z - (V(HIPHANDLE_POSE_HEAD_TOP) - V(HIPHANDLE_POSE_HEAD)).z, -10 * ((1.0 * 10) * (0.45 - 0.4)), 1e-9);
 }
 
 // Thousands of frames with random speeds, climbs, overrides, controllers and weights: no
