@@ -13,17 +13,15 @@ namespace rigtest {
 
 constexpr Int32 kRigType = 1036581;
 
-// The test program's environment normally has QIV loaded already; when it has not (a
-// program of these tests alone), the library is loaded here and stays for the program.
-inline void EnsureRigLibrary() {
-  if (hostlayer::FindRegistration(kRigType)) return;
-  const auto status = hostlayer::LoadPluginLibrary(qivtest::PluginPath("QIV"));
-  ASSERT_TRUE(status.started) << status.error;
-}
-
 class RigTest : public qivtest::DocTest {
  protected:
-  static void SetUpTestSuite() { EnsureRigLibrary(); }
+  // The test program's environment normally has QIV loaded already; when it has not (a
+  // program of these tests alone), the library is loaded here and stays for the program.
+  static void SetUpTestSuite() {
+    if (hostlayer::FindRegistration(kRigType)) return;
+    const auto status = hostlayer::LoadPluginLibrary(qivtest::PluginPath("QIV"));
+    ASSERT_TRUE(status.started) << status.error;
+  }
   void SetUp() override {
     DocTest::SetUp();
     rig = Add(kRigType);

@@ -5,20 +5,39 @@
 // the stairs.
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
+#include "hostlayer/host.h"
 #include "ohiphandle.h"
-#include "rig_plugin_support.h"
-#include "script_fixture.h"
+#include "plugin_env.h"
+#include "script.h"
 
 namespace {
 
-class WalkSceneTest : public qivtest::ScriptTest {
- protected:
-  static void SetUpTestSuite() { rigtest::EnsureRigLibrary(); }
+constexpr Int32 kRigType = 1036581;
 
-  Vector At(const char* name) const { return Object(name)->GetMg().off; }
-  const BaseContainer& Rig() const { return *Object("Rig")->GetDataInstance(); }
+class WalkSceneTest : public qivtest::DocTest {
+ protected:
+  static void SetUpTestSuite() {
+    if (hostlayer::FindRegistration(kRigType)) return;
+    const auto status = hostlayer::LoadPluginLibrary(qivtest::PluginPath("QIV"));
+    ASSERT_TRUE(status.started) << status.error;
+  }
+  void SetUp() override {
+    DocTest::SetUp();
+    out = std::filesystem::path(::testing::TempDir()) / "qiv_walk_scene";
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directories(out);
+    script = std::make_unique<qivhost::Script>(doc, out.string(), notes);
+  }
+  void TearDown() override {
+    script.reset();
+    std::filesystem::remove_all(out);
+    DocTest::TearDown();
+  }
+  Vector At(const char* name) const { return script->Names().FindObject(name)->GetMg().off; }
+  const BaseContainer& Rig() const { return *script->Names().FindObject("Rig")->GetDataInstance(); }
 
   // The joints stand on the points they were placed on.
   void ExpectPlacedOnThePose() {
@@ -50,6 +69,10 @@ class WalkSceneTest : public qivtest::ScriptTest {
     EXPECT_GT(At("L_Elbow").x, At("Chest").x + 10);
     EXPECT_LT(At("R_Elbow").x, At("Chest").x - 10);
   }
+
+  std::filesystem::path out;
+  std::ostringstream notes;
+  std::unique_ptr<qivhost::Script> script;
 };
 
 TEST_F(WalkSceneTest, IdleWalkRunAndClimb) {
