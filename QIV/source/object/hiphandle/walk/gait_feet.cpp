@@ -18,6 +18,20 @@ Vector FootOffset(const BaseContainer& bc, Int32 id, Int32 side) {
   return side == kRight && bc.GetBool(HIPHANDLE_PREF_10557) ? Mirror(o) : o;
 }
 
+FootBase FootBaseOf(const WalkState& w, Int32 side) {
+  FootBase f;
+  f.phase = side == kLeft ? w.gait_phase : w.right_leg_phase;
+  f.sign = SideSign(side);
+  f.marker = w.bc->GetVector(kFootIds[side].point);
+  f.to_direction = w.bc->GetVector(kFootIds[side].direction) - f.marker;
+  return f;
+}
+
+Vector FootDirectionSwing(const BaseContainer& bc, const FootBase& f, const Vector& E) {
+  return Vector(f.sign * CurveValue(bc, HIPHANDLE_GAIT_CURVE_10519, f.phase) * E.x,
+                CurveValue(bc, HIPHANDLE_GAIT_CURVE_10520, f.phase) * E.y, 0.0);
+}
+
 void FootLayers(WalkState& w) {
   const BaseContainer& bc = *w.bc;
   const Float W = w.walk_weight;
@@ -27,13 +41,12 @@ void FootLayers(WalkState& w) {
   const Vector S = bc.GetBool(HIPHANDLE_STEP_TARGET_ON) ? bc.GetVector(HIPHANDLE_STEP_TARGET) : stride;
   const Vector E = bc.GetVector(HIPHANDLE_WALK_10530);
   const Float rest_lift = bc.GetFloat(HIPHANDLE_GAIT_14015);
-  const Float phases[2] = {w.gait_phase, w.right_leg_phase};
-
   for (Int32 side : {kLeft, kRight}) {
-    const Float phi = phases[side];
-    const Float sx = side == kLeft ? 1.0 : -1.0;
-    const Vector marker = bc.GetVector(kFootIds[side].point);
-    const Vector to_direction = bc.GetVector(kFootIds[side].direction) - marker;
+    const FootBase f = FootBaseOf(w, side);
+    const Float phi = f.phase;
+    const Float sx = f.sign;
+    const Vector& marker = f.marker;
+    const Vector& to_direction = f.to_direction;
     const Vector o = FootOffset(bc, HIPHANDLE_PREF_12071, side);
     const Vector o70 = FootOffset(bc, HIPHANDLE_PREF_12070, side);
 
@@ -42,8 +55,7 @@ void FootLayers(WalkState& w) {
                  W * Vector(sx * c(HIPHANDLE_GAIT_CURVE_10516, phi) * S.x, c(HIPHANDLE_GAIT_CURVE_10517, phi) * S.y,
                             c(HIPHANDLE_GAIT_CURVE_10518, phi) * S.z) +
                  o + W * (o70 - o);
-    foot.direction = foot.point + to_direction +
-                     W * Vector(sx * c(HIPHANDLE_GAIT_CURVE_10519, phi) * E.x, c(HIPHANDLE_GAIT_CURVE_10520, phi) * E.y, 0.0);
+    foot.direction = foot.point + to_direction + W * FootDirectionSwing(bc, f, E);
     foot.toe_lift = rest_lift + W * c(HIPHANDLE_GAIT_CURVE_10546, phi);
 
     if (R > 0.0) {

@@ -10,12 +10,6 @@ namespace hiphandle::walk {
 
 namespace {
 
-// Each arm's phase, and the sign of its sideways (x) curve terms.
-struct ArmPhase {
-  Float phase;
-  Float side;
-};
-
 // Spine and chest drawn back to their lengths along their current directions.
 void KeepSpineLengths(const WalkState& w, Float chest_length, const Vector& hip, Vector& spine, Vector& chest) {
   spine = hip + w.spine_length * Normalize(spine - hip);
@@ -32,12 +26,9 @@ void GaitLayers(WalkState& w) {
   const Float al = w.arm_phase;
   auto c = [&](Int32 id, Float x) { return CurveValue(bc, id, x); };
 
-  const Vector A = bc.GetVector(HIPHANDLE_WALK_10507);
-  const Vector B = bc.GetVector(HIPHANDLE_WALK_10508);
-  const Vector G = bc.GetVector(HIPHANDLE_WALK_10558);
-  const Vector D = bc.GetVector(HIPHANDLE_WALK_10569);
-  const Float K = bc.GetFloat(HIPHANDLE_WALK_10576);
-  const Vector h = bc.GetVector(HIPHANDLE_HIP_OFFSET);
+  const GaitAmplitudes amp = ReadGaitAmplitudes(bc);
+  const Vector &A = amp.A, &B = amp.B, &G = amp.G, &D = amp.D, &h = amp.h;
+  const Float K = amp.K;
   const Vector hip_pref = bc.GetVector(HIPHANDLE_PREF_14026);
   const Float chest_length = w.chest_length + bc.GetVector(HIPHANDLE_PREF_14032).y;
 
@@ -55,13 +46,13 @@ void GaitLayers(WalkState& w) {
   Vector chest_side = w.chest_side + W * Vector(T.x, T.y, T.z + twist);
   KeepSpineLengths(w, chest_length, hip, spine, chest);
 
-  const ArmPhase arm_phases[2] = {{w.arm_phase, 1.0}, {w.right_arm_phase, -1.0}};
+  const Float arm_phases[2] = {w.arm_phase, w.right_arm_phase};
   ArmWork walk_arms[2];
   for (Int32 side : {kLeft, kRight}) {
     const ArmWork& rest = w.arms[side];
     ArmWork& out = walk_arms[side];
-    const Float a = arm_phases[side].phase;
-    const Float sx = arm_phases[side].side;
+    const Float a = arm_phases[side];
+    const Float sx = SideSign(side);
     out = rest;
     out.shoulder_offset = rest.shoulder_offset + W * Vector(0.0, 0.0, K * c(HIPHANDLE_GAIT_CURVE_10627, a));
     out.elbow_target = rest.elbow_target + W * Vector(T.x, T.y, T.z + K * c(HIPHANDLE_GAIT_CURVE_10577, a));
@@ -102,8 +93,8 @@ void GaitLayers(WalkState& w) {
     for (Int32 side : {kLeft, kRight}) {
       const ArmWork& rest = w.arms[side];
       const ArmWork& walk = walk_arms[side];
-      const Float a = arm_phases[side].phase;
-      const Float sx = arm_phases[side].side;
+      const Float a = arm_phases[side];
+      const Float sx = SideSign(side);
       ArmWork run;
       run.shoulder_offset = rest.shoulder_offset + W * Vector(0.0, 0.0, K * c(HIPHANDLE_GAIT_CURVE_10628, a));
       run.elbow_target = rest.elbow_target + h + Vector(U.x, U.y, K * c(HIPHANDLE_GAIT_CURVE_10578, a) + U.z);

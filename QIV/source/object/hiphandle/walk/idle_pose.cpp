@@ -86,14 +86,13 @@ void IdlePlacement(WalkState& w) {
   const Float toe_lift = bc.GetFloat(HIPHANDLE_GAIT_14015);
   for (Int32 side : {kLeft, kRight}) {
     FootWork& foot = w.feet[side];
-    const Vector marker = bc.GetVector(kFootIds[side].point);
+    const FootBase f = FootBaseOf(w, side);
     const Vector o = FootOffset(bc, HIPHANDLE_PREF_12071, side);
-    foot.point = marker + o;
+    foot.point = f.marker + o;
     foot.toe_lift = toe_lift;
     // The left direction point carries the offset itself, the right one keeps its marker
     // distance from the moved foot point.
-    foot.direction = side == kLeft ? bc.GetVector(kFootIds[side].direction) + o
-                                   : foot.point + (bc.GetVector(kFootIds[side].direction) - marker);
+    foot.direction = side == kLeft ? bc.GetVector(kFootIds[side].direction) + o : foot.point + f.to_direction;
   }
 }
 

@@ -35,12 +35,9 @@ void StairLayer(WalkState& w) {
   const Float th = w.trunk_phase;
   const Float al = w.arm_phase;
 
-  const Vector A = bc.GetVector(HIPHANDLE_WALK_10507);
-  const Vector B = bc.GetVector(HIPHANDLE_WALK_10508);
-  const Vector G = bc.GetVector(HIPHANDLE_WALK_10558);
-  const Vector D = bc.GetVector(HIPHANDLE_WALK_10569);
-  const Float K = bc.GetFloat(HIPHANDLE_WALK_10576);
-  const Vector h = bc.GetVector(HIPHANDLE_HIP_OFFSET);
+  const GaitAmplitudes amp = ReadGaitAmplitudes(bc);
+  const Vector &A = amp.A, &B = amp.B, &G = amp.G, &D = amp.D, &h = amp.h;
+  const Float K = amp.K;
   const Vector hip_marker = bc.GetVector(HIPHANDLE_MARKER_HIP);
 
   // Hip: drawn toward x = z = 0 of rig space at the stepped height.
@@ -63,7 +60,7 @@ void StairLayer(WalkState& w) {
   const Float arm_phases[2] = {w.arm_phase, w.right_arm_phase};
   for (Int32 side : {kLeft, kRight}) {
     const Float a = arm_phases[side];
-    const Float sx = side == kLeft ? 1.0 : -1.0;
+    const Float sx = SideSign(side);
     const ArmWork& rest = w.rest_arms[side];
     ArmWork& arm = w.arms[side];
     Pull(arm.elbow_target, rest.elbow_target + h + Vector(L.x, L.y, K * c(HIPHANDLE_GAIT_CURVE_10577, a) + L.z), k);
@@ -93,20 +90,14 @@ void StairLayer(WalkState& w) {
   const Vector P = bc.GetVector(HIPHANDLE_STAIR_STEP);
   const Vector E = bc.GetVector(HIPHANDLE_WALK_10530);
   const Float rest_lift = bc.GetFloat(HIPHANDLE_GAIT_14015);
-  const Float phases[2] = {w.gait_phase, w.right_leg_phase};
   for (Int32 side : {kLeft, kRight}) {
-    const Float phi = phases[side];
-    const Float sx = side == kLeft ? 1.0 : -1.0;
-    const Vector marker = bc.GetVector(kFootIds[side].point);
-    const Vector target = marker + Vector(sx * c(HIPHANDLE_GAIT_CURVE_10516, phi) * stride.x,
-                                          c(curves.foot_y, phi) * P.y, c(curves.foot_z, phi) * P.z);
+    const FootBase f = FootBaseOf(w, side);
+    const Vector target = f.marker + Vector(f.sign * c(HIPHANDLE_GAIT_CURVE_10516, f.phase) * stride.x,
+                                            c(curves.foot_y, f.phase) * P.y, c(curves.foot_z, f.phase) * P.z);
     FootWork& foot = w.feet[side];
     Pull(foot.point, target + FootOffset(bc, HIPHANDLE_PREF_12070, side), k);
-    Pull(foot.direction,
-         target + (bc.GetVector(kFootIds[side].direction) - marker) +
-             Vector(sx * c(HIPHANDLE_GAIT_CURVE_10519, phi) * E.x, c(HIPHANDLE_GAIT_CURVE_10520, phi) * E.y, 0.0),
-         k);
-    foot.toe_lift = foot.toe_lift + k * (rest_lift + c(curves.toe_lift, phi) - foot.toe_lift);
+    Pull(foot.direction, target + f.to_direction + FootDirectionSwing(bc, f, E), k);
+    foot.toe_lift = foot.toe_lift + k * (rest_lift + c(curves.toe_lift, f.phase) - foot.toe_lift);
   }
 }
 

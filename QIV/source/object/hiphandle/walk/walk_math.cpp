@@ -21,6 +21,17 @@ Matrix ChestFrame(const Vector& chest, const Vector& chest_front, const Vector& 
   return Matrix(chest, x, y, z);
 }
 
+GaitAmplitudes ReadGaitAmplitudes(const BaseContainer& bc) {
+  GaitAmplitudes a;
+  a.A = bc.GetVector(HIPHANDLE_WALK_10507);
+  a.B = bc.GetVector(HIPHANDLE_WALK_10508);
+  a.G = bc.GetVector(HIPHANDLE_WALK_10558);
+  a.D = bc.GetVector(HIPHANDLE_WALK_10569);
+  a.K = bc.GetFloat(HIPHANDLE_WALK_10576);
+  a.h = bc.GetVector(HIPHANDLE_HIP_OFFSET);
+  return a;
+}
+
 HeadPoints PlaceHead(const BaseContainer& bc, const Matrix& c, const Vector& look, Float top_lift) {
   const Vector pose = bc.GetVector(HIPHANDLE_PREF_14028);
   HeadPoints out;

@@ -28,6 +28,17 @@ Float CurveValue(const BaseContainer& bc, Int32 id, Float x);
 // to the chest point, y perpendicular to z and the chest side direction, x = y × z.
 Matrix ChestFrame(const Vector& chest, const Vector& chest_front, const Vector& chest_side);
 
+// +1 for the left side, -1 for the right: the sign of a side's sideways (x) terms.
+inline Float SideSign(Int32 side) { return side == kLeft ? 1.0 : -1.0; }
+
+// Amplitudes of the trunk and arm curves (walk settings) and the hip offset.
+struct GaitAmplitudes {
+  Vector A, B, G, D;
+  Float K = 0.0;  // arm swing
+  Vector h;       // hip offset
+};
+GaitAmplitudes ReadGaitAmplitudes(const BaseContainer& bc);
+
 // The head points placed in chest frame `c` from their chest-frame settings, with the head
 // pose offset: `look` moves the face point inside the frame, `top_lift` lifts the head top
 // point along z (on top of the offset's y).

@@ -8,7 +8,8 @@
 //   base_speed .......................... ReadBaseSpeed (gait_clock.cpp)
 //   trunk points, arms[], rest_arms[] ... BuildRestPoints (rest_points.cpp)
 //   speed, weights, cycle factor, phases  BlendGaitAndAdvanceClock (gait_clock.cpp)
-//   trunk points, arms[] (idle sway) .... IdleSwayAndNoise (idle_pose.cpp)
+//   trunk points, arms[] (idle sway),
+//   sit_blend, idle_look ................ IdleSwayAndNoise (idle_pose.cpp)
 //   trunk points, arms[] (seated) ....... SitLayer (sit_layer.cpp)
 //   head points, arms[].hand_tip, feet[]  IdlePlacement (idle_pose.cpp)
 //   trunk, head points, arms[] (gait) ... GaitLayers (gait_layers.cpp)
