@@ -51,6 +51,16 @@ TEST_F(TrunkTest, HipControllerPullsByItsEffectiveWeight) {
   ExpectNear(V(HIPHANDLE_POSE_HIP_POINT), hip + (Vector(5, 90, 0) - hip) * 0.25);
 }
 
+// A singular walking base frame inverts to the identity: a base-relative controller then
+// acts at its own global position.
+TEST_F(TrunkTest, SingularBaseFrameTakesTheControllersGlobalMatrix) {
+  BaseObject* hip = AddController(HIPHANDLE_IK_HIP, Vector(5, 90, 0));
+  hip->SetMg(Matrix(Vector(-3, 95, 7), Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1)));
+  w.base_matrix = Matrix(Vector(30, 0, -200), Vector(), Vector(0, 1, 0), Vector(0, 0, 1));
+  TrunkControllers(w);
+  EXPECT_EQ(V(HIPHANDLE_POSE_HIP_POINT), Vector(-3, 95, 7));
+}
+
 TEST_F(TrunkTest, HipControllerRotationTurnsTheHipHandles) {
   const Matrix turned(Vector(0, 80, 0), Vector(0, 0, -1), Vector(0, 1, 0), Vector(1, 0, 0));
   AddController(HIPHANDLE_IK_HIP, turned, {.position = false, .rotation = true});
