@@ -144,6 +144,30 @@ Outcome LocalMatrix(Context& c, const Words& a) {
   return Outcome::Done;
 }
 
+// A Vector parameter places the object at that point (axes of the frame, or unit axes), a
+// Matrix parameter gives its matrix; both are taken through the optional Matrix parameter
+// FRAME of the same owner. So a rig's solved points can be seen in a picture.
+Outcome Place(Context& c, const Words& a) {
+  BaseObject* op = c.names.FindObject(a[1]);
+  BaseList2D* owner = c.names.Find(a[2]);
+  const BaseContainer* bc = owner->GetDataInstance();
+  if (!bc) throw ScriptError("\"" + a[2] + "\" has no parameter container");
+  auto stored = [&](const std::string& word, bool matrixOnly) {
+    const GeData& value = bc->GetData(ParamOf(owner, word).id);
+    if (value.GetType() != DA_MATRIX && (matrixOnly || value.GetType() != DA_VECTOR))
+      throw ScriptError("\"" + word + "\" of \"" + a[2] + "\" holds no " + (matrixOnly ? "matrix" : "vector or matrix"));
+    return &value;
+  };
+  const GeData* value = stored(a[3], false);
+  const Matrix frame = a.size() > 4 ? stored(a[4], true)->GetMatrix() : Matrix();
+  if (value->GetType() == DA_MATRIX) {
+    op->SetMg(frame * value->GetMatrix());
+  } else {
+    op->SetMg(Matrix(frame * value->GetVector(), frame.v1, frame.v2, frame.v3));
+  }
+  return Outcome::Done;
+}
+
 Outcome Put(Context& c, const Words& a) {
   BaseList2D* node = c.names.Find(a[1]);
   const Param p = ParamOf(node, a[2]);
@@ -237,6 +261,7 @@ constexpr Command kCommands[] = {
     {"bare-tag", "bare-tag NAME TYPE OBJECT", 4, 4, MakeTag<true>},
     {"matrix", "matrix NAME M", 3, 3, GlobalMatrix},
     {"local", "local NAME M", 3, 3, LocalMatrix},
+    {"place", "place NAME OWNER PARAM [FRAME]", 4, 5, Place},
     {"put", "put NAME PARAM VALUE", 4, 4, Put},
     {"set", "set NAME PARAM VALUE", 4, 4, Set},
     {"press", "press NAME PARAM", 3, 3, Press},

@@ -81,6 +81,23 @@ TEST_F(ScriptTest, GlobalAndLocalMatrices) {
   EXPECT_EQ(Object("C")->GetMg().off, Vector(3, -4, 6));
 }
 
+TEST_F(ScriptTest, PlaceTakesAPointOrAMatrixThroughAFrame) {
+  ASSERT_TRUE(Run("object A 1999001\n"
+                  "put A 7000 vector:1,2,3\n"
+                  "put A 7001 matrix:10,0,0,0,0,-1,0,1,0,1,0,0\n"
+                  "put A 7002 matrix:0,5,0,2,0,0,0,2,0,0,0,2\n"
+                  "object P Null\n"
+                  "place P A 7000\n"))
+      << script->Error();
+  EXPECT_EQ(Object("P")->GetMg(), Matrix(Vector(1, 2, 3), Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1)));
+  const Matrix frame(Vector(10, 0, 0), Vector(0, 0, -1), Vector(0, 1, 0), Vector(1, 0, 0));
+  ASSERT_TRUE(Run("place P A 7000 7001\n")) << script->Error();
+  EXPECT_EQ(Object("P")->GetMg(), Matrix(frame * Vector(1, 2, 3), frame.v1, frame.v2, frame.v3));
+  ASSERT_TRUE(Run("place P A 7002 7001\n")) << script->Error();
+  const Matrix scaled(Vector(0, 5, 0), Vector(2, 0, 0), Vector(0, 2, 0), Vector(0, 0, 2));
+  EXPECT_EQ(Object("P")->GetMg(), frame * scaled);
+}
+
 TEST_F(ScriptTest, PutWritesTheContainerOnly) {
   ASSERT_TRUE(Run("object A 1999001\neval\n")) << script->Error();
   ASSERT_TRUE(Run("put A TEST_VALUE 2.5\nput A 1001 -0.25\nput A 7000 vector:1,2,3\n")) << script->Error();
@@ -214,6 +231,10 @@ TEST_P(BadLineTest, StopsWithItsMessageAndChangesNothing) {
 
 const BadLine kBadLines[] = {
     {"", "frobnicate now", "unknown command \"frobnicate\""},
+    {"object A 1999001\nobject P Null", "place P A TEST_VALUE", "\"TEST_VALUE\" of \"A\" holds no vector or matrix"},
+    {"object A 1999001\nobject P Null\nput A 7000 vector:1,2,3", "place P A 7000 7000",
+     "\"7000\" of \"A\" holds no matrix"},
+    {"object A 1999001\nobject P Null", "place P A 7000 7001 7002", "usage: place NAME OWNER PARAM [FRAME]"},
     {"", "object A", "usage: object NAME TYPE [PARENT]"},
     {"", "object A Null B C", "usage: object NAME TYPE [PARENT]"},
     {"", "eval now", "usage: eval"},
