@@ -11,6 +11,7 @@ Bool WriteDefaults(GeListNode* node, std::span<const ParamDefault> table) {
       case ParamDefault::kBool: bc->SetBool(p.id, p.number != 0.0); break;
       case ParamDefault::kInt32: bc->SetInt32(p.id, static_cast<Int32>(p.number)); break;
       case ParamDefault::kVector: bc->SetVector(p.id, p.vector); break;
+      case ParamDefault::kEmptyLink: bc->SetLink(p.id, nullptr); break;
     }
   }
   return true;
