@@ -34,13 +34,16 @@ inline const Vector kTowardMinusZ(0, 0, 1);
 
 class MotionObjectTest : public qivtest::DocTest {
  protected:
-  // Loads `library` unless `type` is registered, then adds one object of `type`.
+  // Loads `library` unless `type` is registered.
+  static void Load(Int32 type, const char* library) {
+    if (hostlayer::FindRegistration(type)) return;
+    const auto status = hostlayer::LoadPluginLibrary(qivtest::PluginPath(library));
+    ASSERT_TRUE(status.started) << status.error;
+  }
+  // Loads `library`, then adds one object of `type`.
   void SetUpObject(Int32 type, const char* library) {
     DocTest::SetUp();
-    if (!hostlayer::FindRegistration(type)) {
-      const auto status = hostlayer::LoadPluginLibrary(qivtest::PluginPath(library));
-      ASSERT_TRUE(status.started) << status.error;
-    }
+    ASSERT_NO_FATAL_FAILURE(Load(type, library));
     object = Add(type);
     ASSERT_NE(object, nullptr);
     bc = object->GetDataInstance();
