@@ -11,6 +11,13 @@ Matrix TurnedFrame(const Matrix& base, const Vector& heading, const Vector& offs
   return Matrix(offset, x, Normalize(Cross(z, x)), z);
 }
 
+Matrix TurnedFrameBySide(const Matrix& base, const Vector& side) {
+  const Vector x = Normalize(side);
+  const Vector z = Normalize(Cross(x, base.v2));
+  if (x == Vector() || z == Vector()) return base;
+  return Matrix(base.off, x, base.v2, z);
+}
+
 void WriteHeading(BaseContainer& rig, const Matrix& base, const Vector& heading, const Vector& offset) {
   rig.SetMatrix(HIPHANDLE_BASE_MATRIX, TurnedFrame(base, heading, offset));
 }

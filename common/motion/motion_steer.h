@@ -13,6 +13,11 @@ namespace qivmotion {
 // in the frame through every later turn and flatten the pose built on it.
 Matrix TurnedFrame(const Matrix& base, const Vector& heading, const Vector& offset);
 
+// The walking frame turned by a new side axis, as the curve turns it: x = n(side),
+// z = n(x * y) with base's y, which stays as it is; the offset stays. The same zero rule:
+// a zero x or z keeps the axes.
+Matrix TurnedFrameBySide(const Matrix& base, const Vector& side);
+
 // Writes TurnedFrame(base, heading, offset) into the rig's HIPHANDLE_BASE_MATRIX.
 void WriteHeading(BaseContainer& rig, const Matrix& base, const Vector& heading, const Vector& offset);
 

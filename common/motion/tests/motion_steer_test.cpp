@@ -57,6 +57,17 @@ TEST(TurnedFrame, ARepeatedZeroHeadingNeverSpreadsAZeroAxis) {
   EXPECT_EQ(m, Matrix(Vector(2, 0, 0), {-1, 0, 0}, {0, 1, 0}, {0, 0, -1}));
 }
 
+TEST(TurnedFrameBySide, TurnsXAndZAboutTheUnchangedYOrKeepsTheAxesForAZeroAxis) {
+  const Matrix tall(Vector(1, 2, 3), Vector(1, 0, 0), Vector(0, 2, 0), Vector(0, 0, 1));
+  const Matrix turned = qivmotion::TurnedFrameBySide(tall, Vector(3, 0, -3));
+  EXPECT_EQ(turned.off, tall.off);
+  EXPECT_EQ(turned.v2, Vector(0, 2, 0));  // neither normalised nor made orthogonal
+  ExpectNear(turned.v1, Vector(kH, 0, -kH));
+  ExpectNear(turned.v3, Vector(kH, 0, kH));
+  EXPECT_EQ(qivmotion::TurnedFrameBySide(tall, Vector()), tall);
+  EXPECT_EQ(qivmotion::TurnedFrameBySide(tall, Vector(0, -1, 0)), tall);  // x along y: no z
+}
+
 TEST(WriteHeading, StoresTheTurnedFrameAsTheRigsBaseMatrixOnly) {
   BaseContainer rig;
   rig.SetFloat(HIPHANDLE_SPEED, 0.5);
