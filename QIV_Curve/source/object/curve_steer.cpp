@@ -1,6 +1,7 @@
 #include "curve_steer.h"
 
 #include "motion_frame.h"
+#include "motion_steer.h"
 #include "ohiphandle.h"
 #include "oqivcurve.h"
 
@@ -35,9 +36,9 @@ Float Inertia(const Arc& arc, Float theta, bool fromStart) {
 
 // Turns one rig inside the band toward its aim point on the line through the centre along
 // the object's x axis. A rig whose new axes would vanish (standing on its aim point) keeps
-// its frame.
+// its axes.
 void Steer(const Arc& arc, BaseContainer& rig, bool shared) {
-  Matrix m = rig.GetMatrix(HIPHANDLE_BASE_MATRIX);
+  const Matrix m = rig.GetMatrix(HIPHANDLE_BASE_MATRIX);
   const Vector P = m.off;
   const Float hipY = rig.GetVector(HIPHANDLE_POSE_HIP_POINT).y;
   const Vector C(arc.C0.x, P.y, arc.C0.z);
@@ -57,12 +58,7 @@ void Steer(const Arc& arc, BaseContainer& rig, bool shared) {
   const Vector X = C + arc.G.v1 * (plusSide ? lambda : -lambda);
   const Vector T = plusSide ? X - P : P - X;
   const Vector N = T + (m.v1 * Len(T) - T) * s;
-  const Vector x = Normalize(N);
-  const Vector z = Normalize(Cross(x, m.v2));
-  if (x == Vector() || z == Vector()) return;
-  m.v1 = x;
-  m.v3 = z;
-  rig.SetMatrix(HIPHANDLE_BASE_MATRIX, m);
+  rig.SetMatrix(HIPHANDLE_BASE_MATRIX, qivmotion::TurnedFrameBySide(m, N));
 }
 
 }  // namespace
