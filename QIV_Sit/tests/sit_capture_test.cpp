@@ -114,7 +114,7 @@ TEST_F(SeatTest, TheHeadLooksTowardTheFrontPointMoreTheCloserTheRigIs) {
   // A seat without radius gives no sideways look rather than an undefined one.
   bc->SetBool(SIT_APPROACH_PLANNED, false);
   bc->SetFloat(SIT_RADIUS, 0);
-  BaseContainer& centred = LinkRig(Vector(0, 0, 0), kTowardPlusZ);
+  BaseContainer& centred = LinkRig(Vector(0, 0, 0), kTowardMinusZ);
   Run();
   EXPECT_EQ(centred.GetVector(HIPHANDLE_HEAD_TARGET), Vector(0, 20, -100));
 }
