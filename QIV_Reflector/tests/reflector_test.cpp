@@ -38,7 +38,9 @@ TEST_F(ReflectorTest, RegistersWithItsDefaultsAndNoRigList) {
   for (const Default& d : defaults) {
     SCOPED_TRACE(d.id);
     ASSERT_EQ(bc->GetData(d.id).GetType(), d.type);
-    if (d.type != DA_ALIASLINK) EXPECT_EQ(bc->GetData(d.id).GetFloat(), d.value);
+    if (d.type != DA_ALIASLINK) {
+      EXPECT_EQ(bc->GetData(d.id).GetFloat(), d.value);
+    }
   }
   EXPECT_EQ(bc->GetDataPointer(MOTION_RIG_LIST), nullptr);
   const auto list = hostlayer::BuildExecutionList(doc);
