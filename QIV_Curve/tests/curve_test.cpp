@@ -1,7 +1,6 @@
 // The curve: its parameters, the coupling of radius and width, its outline and how it turns
 // the rigs in its band along the arc, from its own list and from a lent one.
 #include <cmath>
-#include <iterator>
 
 #include "motion_object_fixture.h"
 #include "oqivcurve.h"
@@ -27,29 +26,12 @@ class CurveTest : public MotionObjectTest {
 Vector XAxis(const Vector& z) { return Normalize(Cross(Vector(0, 1, 0), z)); }
 
 TEST_F(CurveTest, RegistersWithItsDefaultsAndNoRigList) {
-  const hostlayer::Registration* reg = hostlayer::FindRegistration(kCurveType);
-  ASSERT_NE(reg, nullptr);
-  EXPECT_EQ(reg->name, "Curve");
-  EXPECT_EQ(reg->info, OBJECT_CALL_ADDEXECUTION);
-  EXPECT_EQ(reg->description, "Oqivcurve");
-  ASSERT_NE(reg->params, nullptr);
-  EXPECT_EQ(reg->params->All().size(), 9u);
-  const std::pair<Int32, Float> floats[] = {{CURVE_ANGLE, 1.5707963267948966}, {CURVE_STRENGTH, 1},
-                                            {CURVE_RADIUS, 400},               {CURVE_BAND_WIDTH, 500},
-                                            {CURVE_HEIGHT, 250},               {CURVE_LATERAL, 1}};
-  EXPECT_EQ(bc->GetCount(), static_cast<Int32>(std::size(floats)) + 2);
-  for (const auto& [id, value] : floats) {
-    ASSERT_EQ(bc->GetData(id).GetType(), DA_REAL) << id;
-    EXPECT_EQ(bc->GetFloat(id), value) << id;
-  }
-  EXPECT_EQ(bc->GetData(CURVE_ENABLED).GetType(), DA_BOOL);
-  EXPECT_TRUE(bc->GetBool(CURVE_ENABLED));
-  EXPECT_EQ(bc->GetData(MOTION_SHARED_LIST).GetType(), DA_ALIASLINK);
-  EXPECT_EQ(bc->GetDataPointer(MOTION_RIG_LIST), nullptr);
-  const auto list = hostlayer::BuildExecutionList(doc);
-  ASSERT_EQ(list.size(), 1u);
-  EXPECT_EQ(list[0].priority, 3000);
-  ExpectNodeResultsWithoutContainer(object, doc);
+  const Default defaults[] = {
+      {CURVE_ENABLED, DA_BOOL, 1, {}},   {CURVE_ANGLE, DA_REAL, 1.5707963267948966, {}},
+      {CURVE_STRENGTH, DA_REAL, 1, {}},  {CURVE_RADIUS, DA_REAL, 400, {}},
+      {CURVE_BAND_WIDTH, DA_REAL, 500, {}}, {CURVE_HEIGHT, DA_REAL, 250, {}},
+      {CURVE_LATERAL, DA_REAL, 1, {}},   {MOTION_SHARED_LIST, DA_ALIASLINK, 0, {}}};
+  ExpectRegisteredWithDefaults("Curve", "Oqivcurve", 9, defaults);
 }
 
 TEST_F(CurveTest, SettingRadiusOrWidthKeepsTheRadiusAtLeastHalfTheWidth) {

@@ -1,7 +1,6 @@
 // The magnet: its parameters, its outline and how it draws the rigs in its funnel toward
 // the centre line and out through the mouth.
 #include <cmath>
-#include <iterator>
 
 #include "motion_object_fixture.h"
 #include "oqivmagnet.h"
@@ -19,29 +18,12 @@ class MagnetTest : public MotionObjectTest {
 };
 
 TEST_F(MagnetTest, RegistersWithItsDefaultsAndNoRigList) {
-  const hostlayer::Registration* reg = hostlayer::FindRegistration(kMagnetType);
-  ASSERT_NE(reg, nullptr);
-  EXPECT_EQ(reg->name, "Magnet");
-  EXPECT_EQ(reg->info, OBJECT_CALL_ADDEXECUTION);
-  EXPECT_EQ(reg->description, "Oqivmagnet");
-  ASSERT_NE(reg->params, nullptr);
-  EXPECT_EQ(reg->params->All().size(), 8u);
-  const std::pair<Int32, Float> floats[] = {{MAGNET_MOUTH_WIDTH, 250}, {MAGNET_FAR_WIDTH, 600},
-                                            {MAGNET_LENGTH, 500},      {MAGNET_HEIGHT, 250},
-                                            {MAGNET_STRENGTH, 0.2}};
-  EXPECT_EQ(bc->GetCount(), static_cast<Int32>(std::size(floats)) + 2);
-  for (const auto& [id, value] : floats) {
-    ASSERT_EQ(bc->GetData(id).GetType(), DA_REAL) << id;
-    EXPECT_EQ(bc->GetFloat(id), value) << id;
-  }
-  EXPECT_EQ(bc->GetData(MAGNET_ENABLED).GetType(), DA_BOOL);
-  EXPECT_TRUE(bc->GetBool(MAGNET_ENABLED));
-  EXPECT_EQ(bc->GetData(MOTION_SHARED_LIST).GetType(), DA_ALIASLINK);
-  EXPECT_EQ(bc->GetDataPointer(MOTION_RIG_LIST), nullptr);
-  const auto list = hostlayer::BuildExecutionList(doc);
-  ASSERT_EQ(list.size(), 1u);
-  EXPECT_EQ(list[0].priority, 3000);
-  ExpectNodeResultsWithoutContainer(object, doc);
+  const Default defaults[] = {
+      {MAGNET_ENABLED, DA_BOOL, 1, {}},     {MAGNET_MOUTH_WIDTH, DA_REAL, 250, {}},
+      {MAGNET_FAR_WIDTH, DA_REAL, 600, {}}, {MAGNET_LENGTH, DA_REAL, 500, {}},
+      {MAGNET_HEIGHT, DA_REAL, 250, {}},    {MAGNET_STRENGTH, DA_REAL, 0.2, {}},
+      {MOTION_SHARED_LIST, DA_ALIASLINK, 0, {}}};
+  ExpectRegisteredWithDefaults("Magnet", "Oqivmagnet", 8, defaults);
 }
 
 TEST_F(MagnetTest, DrawsTheMouthTheFarEndAndCurvedWalls) {

@@ -1,7 +1,5 @@
 // The reflector: its parameters, its outline and how it turns the rigs in the box before
 // its face.
-#include <iterator>
-
 #include "motion_object_fixture.h"
 #include "oqivreflector.h"
 
@@ -18,35 +16,12 @@ class ReflectorTest : public MotionObjectTest {
 };
 
 TEST_F(ReflectorTest, RegistersWithItsDefaultsAndNoRigList) {
-  const hostlayer::Registration* reg = hostlayer::FindRegistration(kReflectorType);
-  ASSERT_NE(reg, nullptr);
-  EXPECT_EQ(reg->name, "Reflector");
-  EXPECT_EQ(reg->info, OBJECT_CALL_ADDEXECUTION);
-  EXPECT_EQ(reg->description, "Oqivreflector");
-  ASSERT_NE(reg->params, nullptr);
-  EXPECT_EQ(reg->params->All().size(), 8u);
-  struct Default {
-    Int32 id;
-    GeDataType type;
-    Float value;
-  };
-  const Default defaults[] = {{REFLECTOR_ENABLED, DA_BOOL, 1},      {REFLECTOR_WIDTH, DA_REAL, 250},
-                              {REFLECTOR_HEIGHT, DA_REAL, 250},     {REFLECTOR_DEPTH, DA_REAL, 300},
-                              {REFLECTOR_SOFTNESS, DA_REAL, 0.9},   {MOTION_SHARED_LIST, DA_ALIASLINK, 0},
-                              {REFLECTOR_BOUNCE_MODE, DA_LONG, 0}};
-  EXPECT_EQ(bc->GetCount(), static_cast<Int32>(std::size(defaults)));
-  for (const Default& d : defaults) {
-    SCOPED_TRACE(d.id);
-    ASSERT_EQ(bc->GetData(d.id).GetType(), d.type);
-    if (d.type != DA_ALIASLINK) {
-      EXPECT_EQ(bc->GetData(d.id).GetFloat(), d.value);
-    }
-  }
-  EXPECT_EQ(bc->GetDataPointer(MOTION_RIG_LIST), nullptr);
-  const auto list = hostlayer::BuildExecutionList(doc);
-  ASSERT_EQ(list.size(), 1u);
-  EXPECT_EQ(list[0].priority, 3000);
-  ExpectNodeResultsWithoutContainer(object, doc);
+  const Default defaults[] = {
+      {REFLECTOR_ENABLED, DA_BOOL, 1, {}},      {REFLECTOR_WIDTH, DA_REAL, 250, {}},
+      {REFLECTOR_HEIGHT, DA_REAL, 250, {}},     {REFLECTOR_DEPTH, DA_REAL, 300, {}},
+      {REFLECTOR_SOFTNESS, DA_REAL, 0.9, {}},   {MOTION_SHARED_LIST, DA_ALIASLINK, 0, {}},
+      {REFLECTOR_BOUNCE_MODE, DA_LONG, 0, {}}};
+  ExpectRegisteredWithDefaults("Reflector", "Oqivreflector", 8, defaults);
 }
 
 TEST_F(ReflectorTest, DrawsTheFaceInRedTheSoftnessLineAndTheBox) {
@@ -61,18 +36,7 @@ TEST_F(ReflectorTest, DrawsTheFaceInRedTheSoftnessLineAndTheBox) {
       Pen(kRed),       Line(b0, a0), Line(b0, b1), Line(a0, a1), Line(b1, a1), Pen(kWhite),
       Line(Vector(-125, 0, 270), Vector(125, 0, 270)), Pen(kLilac), Line(b0, e0), Line(a0, c0), Line(b1, e1),
       Line(a1, c1),    Line(e1, c1), Line(e0, c0), Line(e1, e0), Line(c1, c0)};
-  ASSERT_EQ(vp.Calls().size(), want.size() + 1);
-  EXPECT_EQ(vp.Calls()[0].matrix, object->GetMg());
-  for (size_t i = 0; i < want.size(); ++i) {
-    SCOPED_TRACE(i);
-    const hostlayer::DrawCall& c = vp.Calls()[i + 1];
-    ASSERT_EQ(c.kind, want[i].kind);
-    EXPECT_EQ(c.a, want[i].a);
-    if (c.kind == hostlayer::DrawCall::Line) {
-      EXPECT_EQ(c.b, want[i].b);
-      EXPECT_EQ(c.flags, 2);
-    }
-  }
+  ExpectOutline(vp, want, 0.0);
   bc->SetBool(REFLECTOR_ENABLED, false);
   hostlayer::Viewport off, handles;
   EXPECT_EQ(Draw(off), DRAWRESULT_OK);

@@ -1,7 +1,6 @@
 // The seat as a plug-in: registration, the parameters of a new seat, its drawing and what
 // it does without a container, a rig or its switch.
 #include <cmath>
-#include <iterator>
 
 #include "sit_support.h"
 
@@ -10,20 +9,6 @@ namespace {
 using namespace sittest;
 
 TEST_F(SeatTest, RegistersAndANewSeatIsFreeWithEveryCounterAtOne) {
-  const hostlayer::Registration* reg = hostlayer::FindRegistration(kSeatType);
-  ASSERT_NE(reg, nullptr);
-  EXPECT_EQ(reg->name, "Seat");
-  EXPECT_EQ(reg->info, OBJECT_CALL_ADDEXECUTION);
-  EXPECT_EQ(reg->description, "Oqivsit");
-  EXPECT_TRUE(reg->iconFound);
-  ASSERT_NE(reg->params, nullptr);
-  EXPECT_EQ(reg->params->All().size(), 30u);
-  struct Default {
-    Int32 id;
-    GeDataType type;
-    Float number;
-    Vector vector;
-  };
   const Default defaults[] = {
       {SIT_ENABLED, DA_BOOL, 1, {}},          {SIT_STAND_ONLY, DA_BOOL, 0, {}},
       {SIT_RADIUS, DA_REAL, 300, {}},         {SIT_SEAT_HEIGHT, DA_REAL, 50, {}},
@@ -41,21 +26,8 @@ TEST_F(SeatTest, RegistersAndANewSeatIsFreeWithEveryCounterAtOne) {
       {SIT_EXIT_ANGLE, DA_REAL, 0, {}},       {SIT_EXIT_TARGET, DA_VECTOR, 0, {}},
       {SIT_PARAM_1027, DA_REAL, 0.5, {}},
   };
-  EXPECT_EQ(bc->GetCount(), static_cast<Int32>(std::size(defaults)));
-  for (const Default& d : defaults) {
-    SCOPED_TRACE(d.id);
-    const GeData& v = bc->GetData(d.id);
-    ASSERT_EQ(v.GetType(), d.type);
-    if (d.type == DA_VECTOR)
-      EXPECT_EQ(v.GetVector(), d.vector);
-    else if (d.type != DA_ALIASLINK)
-      EXPECT_EQ(v.GetFloat(), d.number);
-  }
+  ExpectRegisteredWithDefaults("Seat", "Oqivsit", 30, defaults);
   EXPECT_EQ(bc->GetDataPointer(SIT_STATE_1015), nullptr);
-  const auto list = hostlayer::BuildExecutionList(doc);
-  ASSERT_EQ(list.size(), 1u);
-  EXPECT_EQ(list[0].priority, 3000);
-  ExpectNodeResultsWithoutContainer(object, doc);
 }
 
 TEST_F(SeatTest, DrawsTheBoxTheCircleTheFrontLineAndTheExitArrow) {
@@ -76,23 +48,7 @@ TEST_F(SeatTest, DrawsTheBoxTheCircleTheFrontLineAndTheExitArrow) {
       iktest::Circle({}, Vector(300, 0, 0), Vector(0, 0, 300)), Line(Vector(-25, 0, -20), Vector(25, 0, -20)),
       Line(Vector(300 * std::sin(-0.55), 0, -300 * std::cos(-0.55)), tip),
       Line(Vector(300 * std::sin(-0.45), 0, -300 * std::cos(-0.45)), tip)};
-  ASSERT_EQ(vp.Calls().size(), want.size() + 1);
-  EXPECT_EQ(vp.Calls()[0].kind, hostlayer::DrawCall::SetMatrix);
-  EXPECT_EQ(vp.Calls()[0].matrix, object->GetMg());
-  for (size_t i = 0; i < want.size(); ++i) {
-    SCOPED_TRACE(i);
-    const hostlayer::DrawCall& c = vp.Calls()[i + 1];
-    ASSERT_EQ(c.kind, want[i].kind);
-    if (c.kind == hostlayer::DrawCall::Circle) {
-      EXPECT_EQ(c.circle, Matrix(Vector(), want[i].axis1, want[i].axis2, Vector(0, 0, 1)));
-      continue;
-    }
-    iktest::ExpectVectorNear(c.a, want[i].a, 1e-12);
-    if (c.kind == hostlayer::DrawCall::Line) {
-      iktest::ExpectVectorNear(c.b, want[i].b, 1e-12);
-      EXPECT_EQ(c.flags, 2);
-    }
-  }
+  ExpectOutline(vp, want, 1e-12);
   EXPECT_LT(tip.x, 0.0);  // a negative exit angle points to the -x side
   bc->SetBool(SIT_ENABLED, false);
   hostlayer::Viewport off;

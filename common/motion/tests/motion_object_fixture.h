@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+#include <string>
 #include <vector>
 
 #include "hostlayer/host.h"
@@ -31,6 +33,14 @@ inline Matrix Facing(const Vector& at, const Vector& heading) {
 // Walking toward +z (heading axis -z) and toward -z.
 inline const Vector kTowardPlusZ(0, 0, -1);
 inline const Vector kTowardMinusZ(0, 0, 1);
+
+// One parameter a new object holds: its type and its number (Bool, Int32, Float) or vector.
+struct Default {
+  Int32 id;
+  GeDataType type;
+  Float number;
+  Vector vector;
+};
 
 class MotionObjectTest : public qivtest::DocTest {
  protected:
@@ -93,23 +103,75 @@ class MotionObjectTest : public qivtest::DocTest {
     return lines;
   }
 
+  // The object's type registered under `name` and `description` with `params` parameters,
+  // called into the pipeline at 3000 among the rigs; a new object holding exactly
+  // `defaults` (so no rig list); and its node methods' results without a container.
+  void ExpectRegisteredWithDefaults(const char* name, const char* description, size_t params,
+                                    std::span<const Default> defaults) {
+    const hostlayer::Registration* reg = hostlayer::FindRegistration(object->GetType());
+    ASSERT_NE(reg, nullptr);
+    EXPECT_EQ(reg->name, name);
+    EXPECT_EQ(reg->info, OBJECT_CALL_ADDEXECUTION);
+    EXPECT_EQ(reg->description, description);
+    EXPECT_TRUE(reg->iconFound);
+    ASSERT_NE(reg->params, nullptr) << "description resource missing or malformed";
+    EXPECT_EQ(reg->params->All().size(), params);
+    EXPECT_EQ(bc->GetCount(), static_cast<Int32>(defaults.size()));
+    for (const Default& d : defaults) {
+      SCOPED_TRACE(d.id);
+      const GeData& v = bc->GetData(d.id);
+      ASSERT_EQ(v.GetType(), d.type);
+      if (d.type == DA_VECTOR) {
+        EXPECT_EQ(v.GetVector(), d.vector);
+      } else if (d.type != DA_ALIASLINK) {
+        EXPECT_EQ(v.GetFloat(), d.number);
+      }
+    }
+    const auto list = hostlayer::BuildExecutionList(doc);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].node, object);
+    EXPECT_EQ(list[0].priority, 3000);
+    EXPECT_EQ(list[0].flags, EXECUTIONFLAGS_EXPRESSION);
+    ExpectNodeResultsWithoutContainer();
+  }
+
+  // What Init, Message, Draw and Execute give without a container; nothing is drawn.
+  void ExpectNodeResultsWithoutContainer() {
+    ObjectData* plugin = Plugin(object);
+    hostlayer::hooks::SetContainerMissing(object, true);
+    EXPECT_FALSE(plugin->Init(object));
+    EXPECT_EQ(Run(), EXECUTIONRESULT_OUTOFMEMORY);
+    hostlayer::Viewport vp;
+    EXPECT_EQ(Draw(vp), DRAWRESULT_ERROR);
+    EXPECT_TRUE(vp.Calls().empty());
+    EXPECT_TRUE(plugin->Message(object, MSG_DESCRIPTION_POSTSETPARAMETER, nullptr));
+    hostlayer::hooks::SetContainerMissing(object, false);
+  }
+
+  // The drawing of the object in `vp`: its global matrix set first, then exactly `want`
+  // (lines with flags 2).
+  void ExpectOutline(const hostlayer::Viewport& vp, const std::vector<iktest::Expected>& want, double tol) {
+    ASSERT_EQ(vp.Calls().size(), want.size() + 1);
+    EXPECT_EQ(vp.Calls()[0].kind, hostlayer::DrawCall::SetMatrix);
+    EXPECT_EQ(vp.Calls()[0].matrix, object->GetMg());
+    for (size_t i = 0; i < want.size(); ++i) {
+      SCOPED_TRACE("drawing call " + std::to_string(i + 1));
+      const hostlayer::DrawCall& c = vp.Calls()[i + 1];
+      ASSERT_EQ(c.kind, want[i].kind);
+      if (c.kind == hostlayer::DrawCall::Circle) {
+        EXPECT_EQ(c.circle, Matrix(want[i].a, want[i].axis1, want[i].axis2, Vector(0, 0, 1)));
+        continue;
+      }
+      iktest::ExpectVectorNear(c.a, want[i].a, tol);
+      if (c.kind == hostlayer::DrawCall::Line) {
+        iktest::ExpectVectorNear(c.b, want[i].b, tol);
+        EXPECT_EQ(c.flags, 2);
+      }
+    }
+  }
+
   BaseObject* object = nullptr;
   BaseContainer* bc = nullptr;
 };
-
-// What every motion object's Init, Message, Draw and Execute give without a container, and
-// that a disabled object or another pass draws nothing.
-inline void ExpectNodeResultsWithoutContainer(BaseObject* op, BaseDocument* doc) {
-  auto* plugin = static_cast<ObjectData*>(op->GetNodeData());
-  hostlayer::hooks::SetContainerMissing(op, true);
-  EXPECT_FALSE(plugin->Init(op));
-  EXPECT_EQ(plugin->Execute(op, doc, nullptr, 3000, EXECUTIONFLAGS_EXPRESSION), EXECUTIONRESULT_OUTOFMEMORY);
-  hostlayer::Viewport vp;
-  hostlayer::ObjectDrawHelp help(op);
-  EXPECT_EQ(plugin->Draw(op, DRAWPASS_OBJECT, &vp, &help), DRAWRESULT_ERROR);
-  EXPECT_TRUE(vp.Calls().empty());
-  EXPECT_TRUE(plugin->Message(op, MSG_DESCRIPTION_POSTSETPARAMETER, nullptr));
-  hostlayer::hooks::SetContainerMissing(op, false);
-}
 
 }  // namespace motiontest
