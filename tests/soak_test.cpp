@@ -7,8 +7,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <random>
-#include <sstream>
 #include <string>
 
 #include "crowd.h"
@@ -61,35 +61,40 @@ Int64 EnvNumber(const char* name, Int64 fallback) {
 bool Finite(const Vector& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool Finite(const Matrix& m) { return Finite(m.off) && Finite(m.v1) && Finite(m.v2) && Finite(m.v3); }
 
-// The first non-finite value held by `node` (entries, keys), or "".
-std::string NonFiniteIn(BaseList2D* node) {
-  std::ostringstream out;
-  if (const BaseContainer* bc = node->GetDataInstance()) {
-    for (Int32 i = 0; i < bc->GetCount(); ++i) {
-      const GeData& d = bc->GetIndexData(i);
-      const bool ok = d.GetType() == DA_REAL     ? std::isfinite(d.GetFloat())
-                      : d.GetType() == DA_VECTOR ? Finite(d.GetVector())
-                      : d.GetType() == DA_MATRIX ? Finite(d.GetMatrix())
-                                                 : true;
-      if (!ok) out << "entry " << bc->GetIndexId(i) << " ";
-    }
+bool Finite(const GeData& d) {
+  switch (d.GetType()) {
+    case DA_REAL: return std::isfinite(d.GetFloat());
+    case DA_VECTOR: return Finite(d.GetVector());
+    case DA_MATRIX: return Finite(d.GetMatrix());
+    default: return true;
   }
-  for (Int32 t = 0; t < node->GetTrackCount(); ++t) {
-    CCurve* curve = node->GetTrack(t)->GetCurve(CCURVE_CURVE, false);
-    for (Int32 k = 0; curve && k < curve->GetKeyCount(); ++k)
-      if (!std::isfinite(curve->GetKey(k)->GetValue())) out << "key of track " << t << " ";
-  }
-  return out.str();
 }
 
-// Every object (matrices and all) and tag of the document; "" when all is finite.
+// What of `node` is not finite: its entries and its keys at `now` (the keys a frame
+// writes); "" when all is.
+std::string NonFiniteIn(BaseList2D* node, const BaseTime& now) {
+  std::string found;
+  if (const BaseContainer* bc = node->GetDataInstance()) {
+    for (Int32 i = 0; i < bc->GetCount(); ++i)
+      if (!Finite(bc->GetIndexData(i))) found += "entry " + std::to_string(bc->GetIndexId(i)) + " ";
+  }
+  for (Int32 t = 0; t < node->GetTrackCount(); ++t) {
+    const CCurve* curve = node->GetTrack(t)->GetCurve(CCURVE_CURVE, false);
+    const CKey* key = curve ? curve->FindKey(now) : nullptr;
+    if (key && !std::isfinite(key->GetValue())) found += "key of track " + std::to_string(t) + " ";
+  }
+  return found;
+}
+
+// Every object (matrices and all) and tag of the document at its time; "" when all is finite.
 std::string NonFiniteInDocument(BaseDocument* doc) {
   std::string found;
+  const BaseTime now = doc->GetTime();
   hostlayer::ForEachObject(doc, [&](BaseObject* op) {
     if (!found.empty()) return;
-    std::string here = NonFiniteIn(op);
+    std::string here = NonFiniteIn(op, now);
     if (!Finite(op->GetMl()) || !Finite(op->GetMg())) here += "matrix ";
-    for (BaseTag* t = op->GetFirstTag(); t; t = t->GetNext()) here += NonFiniteIn(t);
+    for (BaseTag* t = op->GetFirstTag(); t; t = t->GetNext()) here += NonFiniteIn(t, now);
     if (!here.empty()) found = op->GetName().GetStd() + ": " + here;
   });
   return found;
@@ -250,6 +255,56 @@ TEST(SoakTest, RandomCrowdWritesOnlyFiniteValues) {
   Soak soak(seed);
   ASSERT_NO_FATAL_FAILURE(soak.Build());
   soak.Run(rigFrames);
+}
+
+}  // namespace
+
+namespace {
+
+// The check itself finds what it looks for: one non-finite value of each kind, each in a
+// fresh document with one object.
+struct Planted {
+  const char* what;
+  void (*plant)(BaseObject* op, BaseDocument* doc);
+};
+constexpr Float kNaN = std::numeric_limits<Float>::quiet_NaN();
+constexpr Float kInf = std::numeric_limits<Float>::infinity();
+const Planted kPlanted[] = {
+    {"float entry", [](BaseObject* op, BaseDocument*) { op->GetDataInstance()->SetFloat(7, kNaN); }},
+    {"vector entry", [](BaseObject* op, BaseDocument*) { op->GetDataInstance()->SetVector(7, Vector(0, -kInf, 0)); }},
+    {"matrix entry",
+     [](BaseObject* op, BaseDocument*) {
+       Matrix m;
+       m.v3.z = kNaN;
+       op->GetDataInstance()->SetMatrix(7, m);
+     }},
+    {"object matrix", [](BaseObject* op, BaseDocument*) { op->SetMl(Matrix(Vector(kInf, 0, 0), Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1))); }},
+    {"tag entry",
+     [](BaseObject* op, BaseDocument*) {
+       BaseTag* tag = hostlayer::AllocBareTag(crowd::kPoseTagType);
+       op->InsertTag(tag);
+       tag->GetDataInstance()->SetFloat(7, kNaN);
+     }},
+    {"key at the document's time",
+     [](BaseObject* op, BaseDocument* doc) {
+       CTrack* track = CTrack::Alloc(op, DescID(903));
+       op->InsertTrackSorted(track);
+       track->GetCurve()->AddKey(doc->GetTime())->SetValue(track->GetCurve(), kNaN);
+     }},
+};
+
+TEST(SoakTest, TheCheckFindsEveryKindOfNonFiniteValue) {
+  for (const Planted& p : kPlanted) {
+    SCOPED_TRACE(p.what);
+    BaseDocument* doc = BaseDocument::Alloc();
+    doc->SetTime(BaseTime(12, doc->GetFps()));
+    BaseObject* op = hostlayer::AllocBareObject(Onull);
+    doc->InsertObject(op, nullptr, nullptr);
+    EXPECT_EQ(NonFiniteInDocument(doc), "");
+    p.plant(op, doc);
+    EXPECT_NE(NonFiniteInDocument(doc), "");
+    BaseDocument::Free(doc);
+  }
 }
 
 }  // namespace

@@ -19,9 +19,10 @@ namespace {
 
 // One crowd per size, built on first use and kept for the program (building a thousand
 // characters takes longer than timing them).
+std::map<Int32, std::unique_ptr<crowd::Crowd>> g_crowds;
+
 crowd::Crowd* CrowdOf(Int32 count) {
-  static std::map<Int32, std::unique_ptr<crowd::Crowd>> crowds;
-  auto& c = crowds[count];
+  auto& c = g_crowds[count];
   if (!c) {
     c = std::make_unique<crowd::Crowd>();
     c->Populate(count, 0.6);
@@ -162,5 +163,6 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  g_crowds.clear();  // while the host layer is still there
   return 0;
 }
