@@ -96,19 +96,25 @@ std::vector<ScheduledNode> hostlayer::BuildExecutionList(BaseDocument* doc) {
   return result;
 }
 
+void hostlayer::ExecuteScheduled(BaseDocument* doc, const ScheduledNode& s) {
+  if (s.isTag) {
+    auto* tag = static_cast<BaseTag*>(s.node);
+    if (auto* td = static_cast<TagData*>(tag->GetNodeData()))
+      td->Execute(tag, doc, tag->GetObject(), nullptr, s.priority, s.flags);
+  } else {
+    auto* op = static_cast<BaseObject*>(s.node);
+    if (auto* od = static_cast<ObjectData*>(op->GetNodeData())) od->Execute(op, doc, nullptr, s.priority, s.flags);
+  }
+}
+
 void hostlayer::EvaluateDocument(BaseDocument* doc) {
   if (!doc) return;
-  for (const ScheduledNode& s : BuildExecutionList(doc)) {
-    if (s.isTag) {
-      auto* tag = static_cast<BaseTag*>(s.node);
-      if (auto* td = static_cast<TagData*>(tag->GetNodeData()))
-        td->Execute(tag, doc, tag->GetObject(), nullptr, s.priority, s.flags);
-    } else {
-      auto* op = static_cast<BaseObject*>(s.node);
-      if (auto* od = static_cast<ObjectData*>(op->GetNodeData())) od->Execute(op, doc, nullptr, s.priority, s.flags);
-    }
-  }
-  CheckpointTree(doc->GetFirstObject());
+  for (const ScheduledNode& s : BuildExecutionList(doc)) ExecuteScheduled(doc, s);
+  CheckpointDocument(doc);
+}
+
+void hostlayer::CheckpointDocument(BaseDocument* doc) {
+  if (doc) CheckpointTree(doc->GetFirstObject());
 }
 
 PanelResult hostlayer::PanelSetParameter(BaseList2D* node, Int32 id, const GeData& value) {

@@ -79,16 +79,9 @@ void Crowd::Schedule() { schedule_ = hostlayer::BuildExecutionList(doc); }
 void Crowd::Frame(Int32 frame, Part part) {
   doc->SetTime(BaseTime(frame, doc->GetFps()));
   for (const hostlayer::ScheduledNode& s : schedule_) {
-    if (part != Part::Everything && s.isTag != (part == Part::Tags)) continue;
-    if (s.isTag) {
-      auto* tag = static_cast<BaseTag*>(s.node);
-      if (auto* td = static_cast<TagData*>(tag->GetNodeData()))
-        td->Execute(tag, doc, tag->GetObject(), nullptr, s.priority, s.flags);
-    } else {
-      auto* op = static_cast<BaseObject*>(s.node);
-      if (auto* od = static_cast<ObjectData*>(op->GetNodeData())) od->Execute(op, doc, nullptr, s.priority, s.flags);
-    }
+    if (part == Part::Everything || s.isTag == (part == Part::Tags)) hostlayer::ExecuteScheduled(doc, s);
   }
+  hostlayer::CheckpointDocument(doc);
 }
 
 }  // namespace crowd

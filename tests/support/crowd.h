@@ -2,7 +2,8 @@
 // set-up button makes the joint rig, ten three-joint finger chains linked by hand, the
 // controller button, the bind button and mode 3 (which gives the rig its pose tag). A
 // frame runs the document's execution list, built once, the way the host's pipeline runs
-// it; the suite's libraries are loaded from the build's plug-in folder.
+// it (without making the list anew each frame); the suite's libraries are loaded from the
+// build's plug-in folder.
 #pragma once
 
 #include <functional>
@@ -44,7 +45,8 @@ class Crowd {
   // What a frame runs of the list: all of it, only the objects (the rigs' walk cycle and
   // whatever else executes as an object) or only the tags (the pose tags).
   enum class Part { Everything, Objects, Tags };
-  // Sets the document's time to `frame` and runs the list once.
+  // Sets the document's time to `frame`, runs the list once and takes the change
+  // checkpoint, as the host's pipeline does.
   void Frame(Int32 frame, Part part = Part::Everything);
 
   BaseDocument* doc = nullptr;

@@ -92,6 +92,10 @@ struct ScheduledNode {
 // The list in run order: objects registered with 0x8000 through AddToExecution, expression
 // tags at their priority setting; stable by (priority, objects before tags, pre-order).
 std::vector<ScheduledNode> BuildExecutionList(BaseDocument* doc);
+// Runs one entry of the list: the object's or tag's Execute, as the pipeline calls it.
+void ExecuteScheduled(BaseDocument* doc, const ScheduledNode& entry);
+// Takes the change checkpoint of every node of the document (what IsDirty compares with).
+void CheckpointDocument(BaseDocument* doc);
 // Runs the list once, then takes the change checkpoint of every node of the document.
 void EvaluateDocument(BaseDocument* doc);
 
