@@ -112,10 +112,10 @@ class Soak {
       }).rig);
       ASSERT_NE(rigs_.back(), nullptr);
     }
-    // Every fourth rig's pose tag records keys.
+    // Every fourth rig's pose tag records keys, switched on in the panel.
     for (Int32 i = 0; i < kRigs; i += 4)
       for (BaseTag* t = rigs_[i]->GetFirstTag(); t; t = t->GetNext())
-        if (t->GetType() == crowd::kPoseTagType) t->GetDataInstance()->SetBool(IKTAG_RECORD_KEYS, true);
+        if (t->GetType() == crowd::kPoseTagType) hostlayer::PanelSetParameter(t, IKTAG_RECORD_KEYS, Bool(true));
     AddMotionObjects();
     c_.Schedule();
   }
@@ -135,6 +135,10 @@ class Soak {
       const std::string bad = NonFiniteInDocument(c_.doc);
       ASSERT_EQ(bad, "") << "after rig-frame " << (f + 1) * kRigs << ", document time " << time - 1;
     }
+    // The recording tags did record: the check read keys.
+    Int32 tracks = 0;
+    hostlayer::ForEachObject(c_.doc, [&](BaseObject* op) { tracks += op->GetTrackCount(); });
+    if (frames > 0) EXPECT_GT(tracks, 0);
   }
 
  private:
