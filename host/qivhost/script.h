@@ -6,9 +6,11 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "plugin_api.h"
 #include "names.h"
+#include "pictures.h"
 
 namespace qivhost {
 
@@ -31,6 +33,8 @@ class Script {
   std::string outDir_;
   std::ostream& notes_;
   SceneNames names_;
+  std::vector<JointFigure> snapshots_;  // taken by `run A B N`, drawn by `filmstrip`
+  std::vector<Trail> trails_;           // skeleton roots after every evaluation, drawn by `path`
   std::string error_;
 };
 
