@@ -1,6 +1,6 @@
-// A joint rig made by the set-up button used as an artist goes on with it: bound, walked
-// with the pose tag and released again, and mapped (fitting the markers to its joints)
-// after its joints were moved.
+// A joint rig made by the set-up button used as an artist goes on with it: bound, posed
+// by the pose tag in mode 3 and released again, and mapped (fitting the markers to its
+// joints) after its joints were moved.
 #include <cmath>
 #include <vector>
 
@@ -63,8 +63,8 @@ class BuiltRigTest : public rigtest::RigTest {
   BaseObject* root = nullptr;       // the "Character Rig" null
 };
 
-// Bind, walk in mode 3 with the pose tag posing the joints, then back to mode 0: every
-// joint is at the local matrix it had when it was bound.
+// Bind, evaluate a few frames in mode 3 with the pose tag posing the joints from the
+// rig's pose, then back to mode 0: every joint is at the local matrix it had when bound.
 TEST_F(BuiltRigTest, WalkingAndReturningRestoresTheBindPose) {
   ASSERT_EQ(PanelPressButton(rig, HIPHANDLE_BIND), PanelResult::Done);
   ASSERT_TRUE(bc->GetBool(HIPHANDLE_BOUND));
@@ -76,7 +76,7 @@ TEST_F(BuiltRigTest, WalkingAndReturningRestoresTheBindPose) {
     doc->SetTime(BaseTime(frame, 25));
     hostlayer::EvaluateDocument(doc);
   }
-  // The walk moved the figure, or the return would prove nothing.
+  // The pose tag moved the figure, or the return would prove nothing.
   Int32 moved = 0;
   for (size_t i = 0; i < joints.size(); ++i) moved += joints[i]->GetMl() != bound[i];
   EXPECT_GT(moved, 0);
