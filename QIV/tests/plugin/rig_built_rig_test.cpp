@@ -65,7 +65,7 @@ class BuiltRigTest : public rigtest::RigTest {
 
 // Bind, evaluate a few frames in mode 3 with the pose tag posing the joints from the
 // rig's pose, then back to mode 0: every joint is at the local matrix it had when bound.
-TEST_F(BuiltRigTest, WalkingAndReturningRestoresTheBindPose) {
+TEST_F(BuiltRigTest, PosedAndReturnedRestoresTheBindPose) {
   ASSERT_EQ(PanelPressButton(rig, HIPHANDLE_BIND), PanelResult::Done);
   ASSERT_TRUE(bc->GetBool(HIPHANDLE_BOUND));
   const std::vector<Matrix> bound = LocalMatrices();
