@@ -6,11 +6,17 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "plugin_api.h"
 #include "names.h"
 
 namespace qivhost {
+
+// The words of a script line: up to its comment, split at white space.
+std::vector<std::string> LineWords(const std::string& line);
+// Words joined by single spaces, as a refusal note shows its line.
+std::string JoinWords(const std::vector<std::string>& words);
 
 class Script {
  public:

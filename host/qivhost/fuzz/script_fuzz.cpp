@@ -43,20 +43,6 @@ const fs::path kOut = fs::path(QIVHOST_FUZZ_OUT) / std::to_string(getpid());
   std::abort();
 }
 
-// The words of a line as the reader sees them: up to the comment, split at white space.
-Words WordsOf(const std::string& line) {
-  std::istringstream in(line.substr(0, line.find('#')));
-  Words words;
-  for (std::string w; in >> w;) words.push_back(w);
-  return words;
-}
-
-std::string Joined(const Words& words) {
-  std::string text;
-  for (const auto& w : words) text += (text.empty() ? "" : " ") + w;
-  return text;
-}
-
 bool IsOneOf(const std::string& word, std::initializer_list<const char*> list) {
   for (const char* w : list)
     if (word == w) return true;
@@ -108,7 +94,7 @@ class CheckedRun {
     std::istringstream in(text);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
-      const Words words = WordsOf(line);
+      const Words words = qivhost::LineWords(line);
       if (!Runnable(words)) continue;
       if (!RunLine(line, words, number)) return;
     }
@@ -137,7 +123,7 @@ class CheckedRun {
       return false;
     }
     if (!added.empty()) {
-      if (added != prefix + "refused: " + Joined(words) + "\n") Fail("unexpected note: " + added, number, line);
+      if (added != prefix + "refused: " + qivhost::JoinWords(words) + "\n") Fail("unexpected note: " + added, number, line);
       if (!IsOneOf(words[0], {"set", "press", "drag"})) Fail("refused " + words[0], number, line);
       if (qivhost::DumpDocument(doc_) != before) Fail("a refused line changed the document", number, line);
     }
