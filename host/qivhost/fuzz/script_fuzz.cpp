@@ -161,6 +161,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::cerr << "cannot load " << status.path << ": " << status.error << "\n";
     std::abort();
   }
+  if (hostlayer::Registrations().empty()) {
+    std::cerr << "no test plug-ins in " << QIV_TESTPLUGIN_DIR << "\n";
+    std::abort();
+  }
   fs::create_directories(kOut);
   std::atexit(RemoveOutputFolder);
   return 0;
