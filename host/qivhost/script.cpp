@@ -33,20 +33,6 @@ struct Context {
   }
 };
 
-// The words of a line without its comment.
-Words Split(const std::string& line) {
-  std::istringstream in(line.substr(0, line.find('#')));
-  Words words;
-  for (std::string w; in >> w;) words.push_back(w);
-  return words;
-}
-
-std::string Join(const Words& words) {
-  std::string text;
-  for (const auto& w : words) text += (text.empty() ? "" : " ") + w;
-  return text;
-}
-
 Outcome Result(bool done) { return done ? Outcome::Done : Outcome::Refused; }
 
 // A parameter word: a numeric id or a constant name of the node's description.
@@ -315,6 +301,19 @@ const Command& CommandOf(const Words& words) {
 }
 }  // namespace
 
+std::vector<std::string> LineWords(const std::string& line) {
+  std::istringstream in(line.substr(0, line.find('#')));
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+std::string JoinWords(const std::vector<std::string>& words) {
+  std::string text;
+  for (const auto& w : words) text += (text.empty() ? "" : " ") + w;
+  return text;
+}
+
 Script::Script(BaseDocument* doc, std::string outDir, std::ostream& notes)
     : doc_(doc), outDir_(std::move(outDir)), notes_(notes), names_(doc) {}
 
@@ -327,12 +326,12 @@ bool Script::Run(std::istream& text) {
 }
 
 bool Script::RunLine(const std::string& line, int number) {
-  const Words words = Split(line);
+  const Words words = LineWords(line);
   if (words.empty()) return true;
   const std::string where = "line " + std::to_string(number) + ": ";
   try {
     Context context{doc_, outDir_, names_, snapshots_, trails_};
-    if (CommandOf(words).run(context, words) == Outcome::Refused) notes_ << where << "refused: " << Join(words) << "\n";
+    if (CommandOf(words).run(context, words) == Outcome::Refused) notes_ << where << "refused: " << JoinWords(words) << "\n";
     return true;
   } catch (const ScriptError& e) {
     error_ = where + e.what();

@@ -14,6 +14,11 @@
 
 namespace qivhost {
 
+// The words of a script line: up to its comment, split at white space.
+std::vector<std::string> LineWords(const std::string& line);
+// Words joined by single spaces, as a refusal note shows its line.
+std::string JoinWords(const std::vector<std::string>& words);
+
 class Script {
  public:
   // Relative file names (draw, dump, answer) are taken in `outDir`. Refusals go to `notes`.
