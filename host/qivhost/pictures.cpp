@@ -8,7 +8,8 @@
 namespace qivhost {
 
 namespace {
-constexpr double kCell = 200.0;  // filmstrip cell, pixels
+constexpr double kCell = 160.0;  // filmstrip cell, pixels
+constexpr size_t kCellsPerRow = 8;
 constexpr double kTop = 520.0;   // path picture, pixels
 constexpr double kMargin = 16.0;
 constexpr int kCircleSegments = 32;
@@ -67,46 +68,51 @@ JointFigure CaptureJoints(BaseDocument* doc, Int32 frame) {
 }
 
 bool WriteFilmstripSvg(const std::vector<JointFigure>& figures, const std::string& path) {
-  // Per cell the horizontal centre of its figure; over all cells one vertical range and scale.
+  // Each cell stands its figure on its own lowest joint and centres it horizontally, so the
+  // strip shows poses, not travel; all cells share one scale.
   struct Range { double lo = 1e300, hi = -1e300; void Add(double v) { if (std::isfinite(v)) { lo = std::min(lo, v); hi = std::max(hi, v); } } };
-  Range height, spanFront, spanSide;
-  std::vector<double> midFront, midSide;
+  std::vector<double> ground, midFront, midSide;
+  double span = 1.0;
   for (const auto& f : figures) {
-    Range front, side;
+    Range height, front, side;
     for (const Vector& p : f.joints) {
-      if (!Finite(p)) continue;
       height.Add(p.y);
       front.Add(p.x);
       side.Add(-p.z);
     }
-    midFront.push_back(front.lo <= front.hi ? 0.5 * (front.lo + front.hi) : 0.0);
-    midSide.push_back(side.lo <= side.hi ? 0.5 * (side.lo + side.hi) : 0.0);
-    if (front.lo <= front.hi) spanFront.Add(front.hi - front.lo), spanSide.Add(side.hi - side.lo);
+    const bool any = height.lo <= height.hi;
+    ground.push_back(any ? height.lo : 0.0);
+    midFront.push_back(any ? 0.5 * (front.lo + front.hi) : 0.0);
+    midSide.push_back(any ? 0.5 * (side.lo + side.hi) : 0.0);
+    if (any) span = std::max({span, height.hi - height.lo, front.hi - front.lo, side.hi - side.lo});
   }
-  if (height.lo > height.hi) height = {0.0, 1.0};
-  const double span = std::max({height.hi - height.lo, spanFront.hi, spanSide.hi, 1.0});
   const double scale = (kCell - 2 * kMargin) / span;
-  const double width = std::max<double>(1.0, static_cast<double>(figures.size())) * kCell;
-
+  // Rows of kCellsPerRow figures, each a front strip above a side strip.
+  const size_t columns = std::clamp<size_t>(figures.size(), 1, kCellsPerRow);
+  const size_t rows = std::max<size_t>(1, (figures.size() + kCellsPerRow - 1) / kCellsPerRow);
   std::ostringstream svg;
   svg.precision(6);
-  svg << Open(width, 2 * kCell);
-  Text(svg, 6, 14, "front");
-  Text(svg, 6, kCell + 14, "side");
-  const std::string bone = Rgb({0.55, 0.8, 1.0});
+  svg << Open(columns * kCell, rows * 2 * kCell);
+  const std::string bone = Rgb({0.55, 0.8, 1.0}), rule = "rgb(90,90,96)";
+  for (size_t r = 0; r < rows; ++r) {
+    const double top = r * 2 * kCell;
+    if (r) Line(svg, 0, top, columns * kCell, top, rule);
+    Text(svg, 6, top + 14, "front");
+    Text(svg, 6, top + kCell + 14, "side");
+  }
   for (size_t i = 0; i < figures.size(); ++i) {
     const JointFigure& f = figures[i];
-    const double left = i * kCell;
-    if (i) Line(svg, left, 0, left, 2 * kCell, "rgb(90,90,96)");
-    Text(svg, left + 6, 2 * kCell - 6, "frame " + std::to_string(f.frame));
-    auto px = [&](int row, const Vector& p) {
-      const double h = row == 0 ? p.x - midFront[i] : -p.z - midSide[i];
+    const double left = (i % kCellsPerRow) * kCell, top = (i / kCellsPerRow) * 2 * kCell;
+    if (i % kCellsPerRow) Line(svg, left, top, left, top + 2 * kCell, rule);
+    Text(svg, left + 6, top + 2 * kCell - 6, "frame " + std::to_string(f.frame));
+    auto px = [&](int view, const Vector& p) {
+      const double h = view == 0 ? p.x - midFront[i] : -p.z - midSide[i];
       return left + 0.5 * kCell + h * scale;
     };
-    auto py = [&](int row, const Vector& p) { return row * kCell + kCell - kMargin - (p.y - height.lo) * scale; };
-    for (int row = 0; row < 2; ++row) {
+    auto py = [&](int view, const Vector& p) { return top + view * kCell + kCell - kMargin - (p.y - ground[i]) * scale; };
+    for (int view = 0; view < 2; ++view) {
       for (size_t b = 0; b < f.from.size(); ++b)
-        Line(svg, px(row, f.from[b]), py(row, f.from[b]), px(row, f.to[b]), py(row, f.to[b]), bone);
+        Line(svg, px(view, f.from[b]), py(view, f.from[b]), px(view, f.to[b]), py(view, f.to[b]), bone);
     }
   }
   svg << "</svg>\n";
