@@ -10,40 +10,24 @@
 #include "hostlayer/host.h"
 #include "ohiphandle.h"
 #include "plugin_env.h"
-#include "script.h"
+#include "scene_script_fixture.h"
 
 namespace {
 
-class DemoSceneTest : public qivtest::DocTest {
+// Every library of the suite.
+class DemoSceneTest : public qivtest::SceneScriptTest {
  protected:
   static void SetUpTestSuite() {
-    const std::pair<Int32, const char*> libraries[] = {
-        {1036581, "QIV"},         {1036700, "QIV_Tag"},       {1037199, "QIV_IK_Hand"},  {1037191, "QIV_IK_Elbow"},
-        {1037114, "QIV_IK_Foot"}, {1037150, "QIV_IK_Knee"},   {1037152, "QIV_IK_Head"},  {1037038, "QIV_IK_Chest"},
-        {1037033, "QIV_IK_Hip"},  {1036939, "QIV_Staircase"}, {1036887, "QIV_Curve"},    {1036933, "QIV_Magnet"},
-        {1036934, "QIV_Reflector"}, {1036896, "QIV_Sit"}};
-    for (const auto& [type, name] : libraries) {
-      if (hostlayer::FindRegistration(type)) continue;
-      const auto status = hostlayer::LoadPluginLibrary(qivtest::PluginPath(name));
-      ASSERT_TRUE(status.started) << status.error;
-    }
+    LoadLibraries({{1036581, "QIV"}, {1036700, "QIV_Tag"}, {1037199, "QIV_IK_Hand"}, {1037191, "QIV_IK_Elbow"},
+                   {1037114, "QIV_IK_Foot"}, {1037150, "QIV_IK_Knee"}, {1037152, "QIV_IK_Head"},
+                   {1037038, "QIV_IK_Chest"}, {1037033, "QIV_IK_Hip"}, {1036939, "QIV_Staircase"},
+                   {1036887, "QIV_Curve"}, {1036933, "QIV_Magnet"}, {1036934, "QIV_Reflector"},
+                   {1036896, "QIV_Sit"}});
   }
   void SetUp() override {
     DocTest::SetUp();
-    out = std::filesystem::path(::testing::TempDir()) / "qiv_demo_scene";
-    std::filesystem::remove_all(out);
-    std::filesystem::create_directories(out);
-    script = std::make_unique<qivhost::Script>(doc, out.string(), notes);
+    SetUpScript("qiv_demo_scene");
   }
-  void TearDown() override {
-    script.reset();
-    std::filesystem::remove_all(out);
-    DocTest::TearDown();
-  }
-
-  std::filesystem::path out;
-  std::ostringstream notes;
-  std::unique_ptr<qivhost::Script> script;
 };
 
 TEST_F(DemoSceneTest, TheCharacterWalksTheCourseSitsAndWalksOff) {
