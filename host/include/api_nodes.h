@@ -310,4 +310,10 @@ enum : Int32 {
   VECTOR_Z = 1002,
 };
 
+// Settings of the host's joint object (type Ojoint) that the set-up commands write.
+enum : Int32 {
+  HOSTJOINT_2005 = 2005,
+  HOSTJOINT_2008 = 2008,
+};
+
 #pragma GCC visibility pop

@@ -53,7 +53,13 @@ BaseList2D* SceneNames::Find(const std::string& name) const {
     if (!node) throw ScriptError("\"" + name + "\" is no longer in the document");
     return node;
   }
-  BaseList2D* node = FindNode(doc_, [&name](BaseList2D* n) { return WordNames(name, n->GetName().GetStd()); });
+  // A node without a name of its own (a tag a plug-in made, say) answers to its type's name.
+  BaseList2D* node = FindNode(doc_, [&name](BaseList2D* n) {
+    const std::string own = n->GetName().GetStd();
+    if (!own.empty()) return WordNames(name, own);
+    const hostlayer::Registration* reg = hostlayer::FindRegistration(n->GetType());
+    return reg && WordNames(name, reg->name);
+  });
   if (!node) throw ScriptError("unknown name \"" + name + "\"");
   return node;
 }

@@ -24,26 +24,14 @@ struct Context {
   BaseDocument* doc;
   const std::string& outDir;
   SceneNames& names;
+  std::vector<JointFigure>& snapshots;
+  std::vector<Trail>& trails;
 
   std::string Path(const std::string& file) const { return (fs::path(outDir) / file).string(); }
   LinkTarget Links() const {
     return [this](const std::string& name) { return names.Find(name); };
   }
 };
-
-// The words of a line without its comment.
-Words Split(const std::string& line) {
-  std::istringstream in(line.substr(0, line.find('#')));
-  Words words;
-  for (std::string w; in >> w;) words.push_back(w);
-  return words;
-}
-
-std::string Join(const Words& words) {
-  std::string text;
-  for (const auto& w : words) text += (text.empty() ? "" : " ") + w;
-  return text;
-}
 
 Outcome Result(bool done) { return done ? Outcome::Done : Outcome::Refused; }
 
@@ -205,18 +193,44 @@ Outcome Time(Context& c, const Words& a) {
   return Outcome::Done;
 }
 
-Outcome Eval(Context& c, const Words&) {
+// Every evaluation extends the skeleton roots' trails that `path` draws.
+void Evaluate(Context& c) {
   hostlayer::EvaluateDocument(c.doc);
+  ExtendTrails(c.doc, c.trails);
+}
+
+Outcome Eval(Context& c, const Words&) {
+  Evaluate(c);
   return Outcome::Done;
 }
 
+// `run A B [N]`: with N, the joints are also snapshot for the filmstrip at frames A, A + N, ...
 Outcome RunFrames(Context& c, const Words& a) {
   const Int32 first = ParseInt(a[1]), last = ParseInt(a[2]);
+  const Int32 every = a.size() > 3 ? ParseInt(a[3]) : 0;
   if (first > last) throw ScriptError("the first frame comes after the last");
+  if (a.size() > 3 && every < 1) throw ScriptError("the snapshot interval must be at least 1");
   for (Int64 f = first; f <= last; ++f) {
     c.doc->SetTime(BaseTime(static_cast<Float>(f), c.doc->GetFps()));
-    hostlayer::EvaluateDocument(c.doc);
+    Evaluate(c);
+    if (every && (f - first) % every == 0) c.snapshots.push_back(CaptureJoints(c.doc, static_cast<Int32>(f)));
   }
+  return Outcome::Done;
+}
+
+Outcome Filmstrip(Context& c, const Words& a) {
+  std::string error;
+  if (!ReplaceFile(c.Path(a[1]), [&](const std::string& temp) { return WriteFilmstripSvg(c.snapshots, temp); }, &error))
+    throw ScriptError(error);
+  return Outcome::Done;
+}
+
+Outcome Path(Context& c, const Words& a) {
+  hostlayer::Viewport vp;
+  vp.DrawDocument(c.doc);
+  std::string error;
+  if (!ReplaceFile(c.Path(a[1]), [&](const std::string& temp) { return WritePathSvg(vp, c.trails, temp); }, &error))
+    throw ScriptError(error);
   return Outcome::Done;
 }
 
@@ -268,8 +282,10 @@ constexpr Command kCommands[] = {
     {"answer", "answer PATH|cancel", 2, 2, Answer},
     {"time", "time F", 2, 2, Time},
     {"eval", "eval", 1, 1, Eval},
-    {"run", "run A B", 3, 3, RunFrames},
+    {"run", "run A B [N]", 3, 4, RunFrames},
     {"draw", "draw FILE", 2, 2, Draw},
+    {"filmstrip", "filmstrip FILE", 2, 2, Filmstrip},
+    {"path", "path FILE", 2, 2, Path},
     {"dump", "dump FILE", 2, 2, Dump},
     {"drag", "drag NAME INDEX x,y,z", 4, 4, Drag},
 };
@@ -285,6 +301,19 @@ const Command& CommandOf(const Words& words) {
 }
 }  // namespace
 
+std::vector<std::string> LineWords(const std::string& line) {
+  std::istringstream in(line.substr(0, line.find('#')));
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+std::string JoinWords(const std::vector<std::string>& words) {
+  std::string text;
+  for (const auto& w : words) text += (text.empty() ? "" : " ") + w;
+  return text;
+}
+
 Script::Script(BaseDocument* doc, std::string outDir, std::ostream& notes)
     : doc_(doc), outDir_(std::move(outDir)), notes_(notes), names_(doc) {}
 
@@ -297,12 +326,12 @@ bool Script::Run(std::istream& text) {
 }
 
 bool Script::RunLine(const std::string& line, int number) {
-  const Words words = Split(line);
+  const Words words = LineWords(line);
   if (words.empty()) return true;
   const std::string where = "line " + std::to_string(number) + ": ";
   try {
-    Context context{doc_, outDir_, names_};
-    if (CommandOf(words).run(context, words) == Outcome::Refused) notes_ << where << "refused: " << Join(words) << "\n";
+    Context context{doc_, outDir_, names_, snapshots_, trails_};
+    if (CommandOf(words).run(context, words) == Outcome::Refused) notes_ << where << "refused: " << JoinWords(words) << "\n";
     return true;
   } catch (const ScriptError& e) {
     error_ = where + e.what();

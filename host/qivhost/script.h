@@ -6,11 +6,18 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "plugin_api.h"
 #include "names.h"
+#include "pictures.h"
 
 namespace qivhost {
+
+// The words of a script line: up to its comment, split at white space.
+std::vector<std::string> LineWords(const std::string& line);
+// Words joined by single spaces, as a refusal note shows its line.
+std::string JoinWords(const std::vector<std::string>& words);
 
 class Script {
  public:
@@ -31,6 +38,8 @@ class Script {
   std::string outDir_;
   std::ostream& notes_;
   SceneNames names_;
+  std::vector<JointFigure> snapshots_;  // taken by `run A B N`, drawn by `filmstrip`
+  std::vector<Trail> trails_;           // skeleton roots after every evaluation, drawn by `path`
   std::string error_;
 };
 

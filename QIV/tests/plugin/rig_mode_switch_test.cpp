@@ -1,17 +1,19 @@
 // Switching the evaluation mode in the panel: the walk and follow-the-bones modes need a
 // bound rig and give it its pose tag; a return to marker editing puts the joints back into
-// the bind pose and releases the rig.
+// the bind pose and releases the rig. The pose tag's library is loaded, so the tag the
+// switch inserts is the real one, with its defaults.
 #include <set>
 
 #include "ohiphandle.h"
 #include "rig_plugin_support.h"
+#include "tqivtag.h"
 
 namespace {
 
 using hostlayer::PanelSetParameter;
 using rigtest::ChangedIds;
 
-constexpr Int32 kPoseTagType = 1036700;
+using rigtest::kPoseTagType;
 
 Matrix Translation(const Vector& v) { return Matrix(v, Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1)); }
 
@@ -30,6 +32,10 @@ const Int32 kRigSpaceMarkers[] = {
 
 class RigModeSwitchTest : public rigtest::RigTest {
  protected:
+  static void SetUpTestSuite() {
+    RigTest::SetUpTestSuite();
+    rigtest::LoadOnce(kPoseTagType, "QIV_Tag");
+  }
   std::set<Int32> SetMode(Int32 mode) {
     const BaseContainer before = *bc;
     EXPECT_EQ(PanelSetParameter(rig, HIPHANDLE_MODE, mode), hostlayer::PanelResult::Done);
@@ -40,6 +46,19 @@ class RigModeSwitchTest : public rigtest::RigTest {
     for (BaseTag* t = rig->GetFirstTag(); t; t = t->GetNext())
       if (t->GetType() == kPoseTagType) ++n;
     return n;
+  }
+  // The new tag's defaults: switched on, not recording, priority mode 10 with offset 0.
+  void ExpectNewPoseTag() const {
+    const BaseTag* tag = rig->GetTag(kPoseTagType);
+    ASSERT_NE(tag, nullptr);
+    const BaseContainer* tbc = tag->GetDataInstance();
+    EXPECT_TRUE(tbc->GetBool(IKTAG_ENABLED, false));
+    EXPECT_FALSE(tbc->GetBool(IKTAG_RECORD_KEYS, true));
+    const auto* prio =
+        static_cast<const PriorityData*>(tbc->GetCustomDataType(IKTAG_PRIORITY, CUSTOMDATATYPE_PRIORITY));
+    ASSERT_NE(prio, nullptr);
+    EXPECT_EQ(prio->GetMode(), 10);
+    EXPECT_EQ(prio->GetOffset(), 0);
   }
   // A joint at `local` below `parent`, linked at `link` with a stored bind matrix at
   // `localBind` (0: none).
@@ -78,6 +97,7 @@ TEST_F(RigModeSwitchTest, BoundRigGetsOnePoseTagAndLocalMarkers) {
     SetMode(mode);
     EXPECT_EQ(bc->GetInt32(HIPHANDLE_MODE), mode);
     EXPECT_EQ(PoseTags(), 1);
+    ExpectNewPoseTag();
     EXPECT_EQ(doc->GetEventCount(), 1);
     ExpectNear(bc->GetVector(HIPHANDLE_HIPLOCAL_LEFT_THIGH), Vector(8.6, -5, -7.5));
     ExpectNear(bc->GetVector(HIPHANDLE_CHESTLOCAL_NECK), Vector(0, 28, -6.5));

@@ -12,35 +12,22 @@
 #include "hostlayer/host.h"
 #include "ohiphandle.h"
 #include "plugin_env.h"
+#include "scene_script_fixture.h"
 #include "script.h"
 
 namespace {
 
 constexpr Int32 kRigType = 1036581;
 
-class WalkSceneTest : public qivtest::DocTest {
+class WalkSceneTest : public qivtest::SceneScriptTest {
  protected:
-  // The rig and the controllers the scene links (each library loaded once per program).
+  // The rig and the controllers the scene links.
   static void SetUpTestSuite() {
-    const std::pair<Int32, const char*> libraries[] = {
-        {kRigType, "QIV"}, {1037033, "QIV_IK_Hip"}, {1037199, "QIV_IK_Hand"}, {1037191, "QIV_IK_Elbow"}};
-    for (const auto& [type, name] : libraries) {
-      if (hostlayer::FindRegistration(type)) continue;
-      const auto status = hostlayer::LoadPluginLibrary(qivtest::PluginPath(name));
-      ASSERT_TRUE(status.started) << status.error;
-    }
+    LoadLibraries({{kRigType, "QIV"}, {1037033, "QIV_IK_Hip"}, {1037199, "QIV_IK_Hand"}, {1037191, "QIV_IK_Elbow"}});
   }
   void SetUp() override {
     DocTest::SetUp();
-    out = std::filesystem::path(::testing::TempDir()) / "qiv_walk_scene";
-    std::filesystem::remove_all(out);
-    std::filesystem::create_directories(out);
-    script = std::make_unique<qivhost::Script>(doc, out.string(), notes);
-  }
-  void TearDown() override {
-    script.reset();
-    std::filesystem::remove_all(out);
-    DocTest::TearDown();
+    SetUpScript("qiv_walk_scene");
   }
   Vector At(const char* name) const { return script->Names().FindObject(name)->GetMg().off; }
   const BaseContainer& Rig() const { return *script->Names().FindObject("Rig")->GetDataInstance(); }
@@ -76,9 +63,6 @@ class WalkSceneTest : public qivtest::DocTest {
     EXPECT_LT(At("R_Elbow").x, At("Chest").x - 10);
   }
 
-  std::filesystem::path out;
-  std::ostringstream notes;
-  std::unique_ptr<qivhost::Script> script;
 };
 
 TEST_F(WalkSceneTest, IdleWalkRunAndClimb) {

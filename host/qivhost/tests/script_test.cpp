@@ -187,6 +187,45 @@ TEST_F(ScriptTest, DrawWritesAnSvgPicture) {
   EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1);  // no temporary file left
 }
 
+// `run A B N` snapshots the joints at A, A + N, ...: the filmstrip has one cell per snapshot,
+// each with its frame number and a bone line per joint below a joint; `path` draws the
+// skeleton root's positions after every evaluation seen from above.
+TEST_F(ScriptTest, FilmstripAndPathOfTheJoints) {
+  ASSERT_TRUE(Run("object J Joint\nobject K Joint J\nlocal K 0,50,0\nrun 0 10 4\n"
+                  "local J 30,0,-20\neval\nfilmstrip strip.svg\npath path.svg\n"))
+      << script->Error();
+  const std::string strip = ReadFile(out / "strip.svg");
+  auto count = [](const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_NE(strip.find(">frame 0<"), std::string::npos);
+  EXPECT_NE(strip.find(">frame 4<"), std::string::npos);
+  EXPECT_NE(strip.find(">frame 8<"), std::string::npos);
+  EXPECT_EQ(strip.find(">frame 10<"), std::string::npos);
+  EXPECT_EQ(count(strip, "stroke=\"rgb(140,204,255)\""), 3u * 2u);  // one bone, two views, three cells
+  const std::string path = ReadFile(out / "path.svg");
+  EXPECT_EQ(count(path, "<polyline"), 1u);  // J is the one skeleton root; K hangs below it
+  EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 2);  // no temporary file left
+}
+
+// A node that has no name of its own answers to its type's registered name.
+TEST_F(ScriptTest, AnUnnamedNodeAnswersToItsTypeName) {
+  ASSERT_TRUE(Run("object A Null\n")) << script->Error();
+  BaseTag* tag = BaseTag::Alloc(1999101);
+  ASSERT_NE(tag, nullptr);
+  static_cast<BaseObject*>(script->Names().Find("A"))->InsertTag(tag);
+  const hostlayer::Registration* reg = hostlayer::FindRegistration(1999101);
+  ASSERT_NE(reg, nullptr);
+  std::string word = reg->name;
+  std::replace(word.begin(), word.end(), ' ', '_');
+  EXPECT_EQ(script->Names().Find(word), tag);
+  tag->SetName(String("Mine"));
+  EXPECT_EQ(script->Names().Find("Mine"), tag);
+  EXPECT_THROW(script->Names().Find(word), std::exception);
+}
+
 TEST_F(ScriptTest, DumpWritesTheDocument) {
   ASSERT_TRUE(Run("object A 1999001\ndump d.json\n")) << script->Error();
   EXPECT_EQ(ReadFile(out / "d.json"), qivhost::DumpDocument(doc));
@@ -238,6 +277,9 @@ const BadLine kBadLines[] = {
     {"", "object A", "usage: object NAME TYPE [PARENT]"},
     {"", "object A Null B C", "usage: object NAME TYPE [PARENT]"},
     {"", "eval now", "usage: eval"},
+    {"object A 1999001", "run 0 4 0", "the snapshot interval must be at least 1"},
+    {"", "filmstrip", "usage: filmstrip FILE"},
+    {"", "path a b", "usage: path FILE"},
     {"object A Null", "drag A 1", "usage: drag NAME INDEX x,y,z"},
     {"object A Null", "object A 1999001", "the name \"A\" is already given"},
     {"object A Null", "tag A 1999101 A", "the name \"A\" is already given"},

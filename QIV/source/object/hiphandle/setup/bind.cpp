@@ -4,6 +4,7 @@
 // are not all set is skipped and leaves its entries as they were; with the hip linked the
 // rig always ends bound.
 #include "bone_table.h"
+#include "bones/marker_fit.h"
 #include "hiphandle_message.h"
 #include "ohiphandle.h"
 #include "setup/bind_data.h"
@@ -45,17 +46,6 @@ void KeepHipAncestors(BaseContainer& bc, BaseObject* hip) {
   bc.SetMatrix(HIPHANDLE_BIND_ML_HIP_PARENT, parent->GetMl());
   if (BaseObject* grandparent = parent->GetUp())
     bc.SetMatrix(HIPHANDLE_BIND_ML_HIP_GRANDPARENT, grandparent->GetMl());
-}
-
-// The skeleton frame R. A hip with a parent also puts the rig object on the root
-// reference, or on R without one, and tells it so; a hip without a parent moves nothing.
-Matrix PlaceRig(const MessageContext& m, BaseObject* hip) {
-  if (!hip->GetUp()) return Matrix();
-  const Matrix r = SkeletonFrame(hip, m.bc->GetInt32(HIPHANDLE_CHARACTER_TYPE), m.setupOffset);
-  BaseObject* reference = m.Link(HIPHANDLE_ROOT_REFERENCE);
-  m.op->SetMg(reference ? reference->GetMg() : r);
-  m.op->Message(MSG_UPDATE);
-  return r;
 }
 
 void BindHip(BindPass& p, BaseObject* hip) {
@@ -274,7 +264,10 @@ void Bind(const MessageContext& m) {
     bc.SetMatrix(HIPHANDLE_BIND_ML_ROOT_REFERENCE, reference->GetMl());
   KeepHipAncestors(bc, hip);
 
-  BindPass p{m, bc, ~PlaceRig(m, hip), Matrix(), Matrix()};
+  // The skeleton frame R (the identity for a hip without a parent, which moves nothing).
+  const Matrix r = SkeletonFrame(hip, bc.GetInt32(HIPHANDLE_CHARACTER_TYPE), m.setupOffset);
+  LineUpRig(m.op, hip, m.Link(HIPHANDLE_ROOT_REFERENCE), r);
+  BindPass p{m, bc, ~r, Matrix(), Matrix()};
   BindHip(p, hip);
   for (const LegSide& leg : kLegSides) BindLeg(p, leg);
   BindChest(p);

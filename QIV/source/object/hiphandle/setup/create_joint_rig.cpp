@@ -13,12 +13,6 @@
 namespace hiphandle {
 namespace {
 
-// Settings of the host's joint object, cleared on the end joints.
-enum : Int32 {
-  HOSTJOINT_2005 = 2005,
-  HOSTJOINT_2008 = 2008,
-};
-
 struct Preset {
   Int32 id;
   Vector value;

@@ -12,9 +12,6 @@
 namespace hiphandle {
 namespace {
 
-// Setting of the host's joint object that types 5, 6, 10 and 11 set to 3 on the hip's parent.
-constexpr Int32 HOSTJOINT_2008 = 2008;
-
 void WritePosturePresets(BaseContainer& bc, Int32 type) {
   for (const PresetWrite& w : PosturePresets(type)) {
     if (w.kind == EntryKind::Float) {
@@ -25,6 +22,7 @@ void WritePosturePresets(BaseContainer& bc, Int32 type) {
   }
 }
 
+// Types 5, 6, 10 and 11 set the host joint setting 2008 of the hip's parent joint to 3.
 void MarkHipParent(BaseObject* hip) {
   BaseObject* parent = hip->GetUp();
   if (!parent || parent->GetType() != Ojoint) return;

@@ -1,0 +1,49 @@
+// Test support: a scene script run through the host program's script runner on a fresh
+// document, with its own empty output folder, and the plug-in libraries it needs loaded once
+// per test program.
+#pragma once
+
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "hostlayer/host.h"
+#include "plugin_env.h"
+#include "script.h"
+
+namespace qivtest {
+
+class SceneScriptTest : public DocTest {
+ protected:
+  // Loads each library (by plug-in type and deliverable name) that is not registered yet.
+  static void LoadLibraries(std::initializer_list<std::pair<Int32, const char*>> libraries) {
+    for (const auto& [type, name] : libraries) {
+      if (hostlayer::FindRegistration(type)) continue;
+      const auto status = hostlayer::LoadPluginLibrary(PluginPath(name));
+      ASSERT_TRUE(status.started) << status.error;
+    }
+  }
+  // `folder`: the output folder's name below the test temporary folder.
+  void SetUpScript(const std::string& folder) {
+    out = std::filesystem::path(::testing::TempDir()) / folder;
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directories(out);
+    script = std::make_unique<qivhost::Script>(doc, out.string(), notes);
+  }
+  void TearDown() override {
+    script.reset();
+    if (!out.empty()) std::filesystem::remove_all(out);
+    DocTest::TearDown();
+  }
+
+  std::filesystem::path out;
+  std::ostringstream notes;
+  std::unique_ptr<qivhost::Script> script;
+};
+
+}  // namespace qivtest
