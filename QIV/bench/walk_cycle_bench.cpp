@@ -6,33 +6,15 @@
 // every entry it writes).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "alloc_count.h"
 #include "hostlayer/host.h"
 #include "ikcommon.h"
 #include "ikuseposition.h"
 #include "ikuserotation.h"
 #include "ohiphandle.h"
 #include "oqivikhand.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// The sanitizer's own allocator keeps its place in a sanitized build, where the counts
-// read 0; count in an optimised build.
-#ifndef __SANITIZE_ADDRESS__
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#endif
 
 namespace {
 
@@ -118,15 +100,15 @@ void BM_WalkCycleFrame(benchmark::State& state) {
   };
   // Frame 0 resets the rig (and clears the climb); the first frames fill the container's
   // entries, which counts as allocations once.
-  const long at_start = g_allocations.load();
+  const long at_start = qivtest::AllocationCount();
   evaluate();
   bc->SetFloat(HIPHANDLE_CLIMB, gait.climb);
   evaluate();
-  const long first_frames = g_allocations.load() - at_start;
+  const long first_frames = qivtest::AllocationCount() - at_start;
 
-  const long before = g_allocations.load();
+  const long before = qivtest::AllocationCount();
   for (auto _ : state) evaluate();
-  const long allocations = g_allocations.load() - before;
+  const long allocations = qivtest::AllocationCount() - before;
   state.counters["allocations_per_frame"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
   state.counters["allocations_first_frames"] = benchmark::Counter(static_cast<double>(first_frames));
