@@ -7,6 +7,7 @@
 
 #include "hostlayer/host.h"
 #include "ik_test_support.h"
+#include "motion_object_fixture.h"
 #include "motionlists.h"
 #include "ohiphandle.h"
 #include "oqivstaircase.h"
@@ -18,15 +19,10 @@ constexpr Int32 kStaircaseType = 1036939;
 constexpr Int32 kRigType = 1036581;
 constexpr Float kStepHeight = 300.0 / 11.0;  // the default flight's step height
 
-// A rig facing `heading` (its walking frame's z axis; it walks along -z) at `at`, upright.
-inline Matrix Facing(const Vector& at, const Vector& heading) {
-  const Vector z = Normalize(heading);
-  const Vector x = Normalize(Cross(Vector(0, 1, 0), z));
-  return Matrix(at, x, Cross(z, x), z);
-}
-// Walking toward +z (heading axis -z) and toward -z.
-inline const Vector kTowardPlusZ(0, 0, -1);
-inline const Vector kTowardMinusZ(0, 0, 1);
+// Upright walking frames, as for every motion object's tests.
+using motiontest::Facing;
+using motiontest::kTowardMinusZ;
+using motiontest::kTowardPlusZ;
 
 class StaircaseTest : public qivtest::DocTest {
  protected:
