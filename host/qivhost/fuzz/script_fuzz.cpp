@@ -9,7 +9,7 @@
 // - a node made by a line is found by the name the line gave it;
 // - a written dump holds the document as it is, and no temporary file is left behind.
 // Two kinds of line are passed over, so that a run stays on this machine and bounded: a
-// draw or dump whose file would leave the output folder, and a run of more frames than
+// picture or dump whose file would leave the output folder, and a run of more frames than
 // kMaxRunFrames.
 #include <unistd.h>
 
@@ -43,6 +43,9 @@ const fs::path kOut = fs::path(QIVHOST_FUZZ_OUT) / std::to_string(getpid());
   std::abort();
 }
 
+// The commands that write the file their one word names.
+constexpr std::initializer_list<const char*> kFileWriters = {"draw", "dump", "filmstrip", "path"};
+
 bool IsOneOf(const std::string& word, std::initializer_list<const char*> list) {
   for (const char* w : list)
     if (word == w) return true;
@@ -51,9 +54,9 @@ bool IsOneOf(const std::string& word, std::initializer_list<const char*> list) {
 
 // True for the lines that are run; see the file comment for the others.
 bool Runnable(const Words& w) {
-  if (w.size() == 2 && IsOneOf(w[0], {"draw", "dump"}))
+  if (w.size() == 2 && IsOneOf(w[0], kFileWriters))
     return w[1].find('/') == std::string::npos && w[1] != "..";
-  if (w.size() == 3 && w[0] == "run") {
+  if ((w.size() == 3 || w.size() == 4) && w[0] == "run") {
     try {
       return static_cast<Int64>(qivhost::ParseInt(w[2])) - qivhost::ParseInt(w[1]) < kMaxRunFrames;
     } catch (const qivhost::ScriptError&) {
@@ -132,7 +135,7 @@ class CheckedRun {
     } else if (IsOneOf(words[0], {"object", "node", "tag", "bare-tag"})) {
       BaseList2D* made = script_.Names().Find(words[1]);
       if (made->GetName().GetStd() != words[1]) Fail("the new node is not found by its name", number, line);
-    } else if (IsOneOf(words[0], {"draw", "dump"})) {
+    } else if (IsOneOf(words[0], kFileWriters)) {
       const std::string text = ReadFile(kOut / words[1]);
       if (words[0] == "dump" && text != qivhost::DumpDocument(doc_)) Fail("the dump is not the document", number, line);
       written_[words[1]] = text;
