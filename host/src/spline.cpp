@@ -8,6 +8,10 @@
 
 namespace {
 
+// Newton's answer is used where it lies this close to the bisection's.
+constexpr Float kAllowance = 1e-13;
+constexpr Float kEps = std::numeric_limits<Float>::epsilon();
+
 // Control points of one segment, with the inner x values clamped into the segment so
 // that x(t) rises monotonically.
 struct Segment {
@@ -29,21 +33,31 @@ struct Segment {
     return p0.x * (s * s * s) + p1.x * (3.0 * s * s * t) + p2.x * (3.0 * s * t * t) + p3.x * (t * t * t);
   }
 
-  // The point whose x is x, for p0.x < x < p3.x: bisects t until the bracket [lo, hi]
-  // (x(lo) < x <= x(hi)) holds two neighbouring doubles, then takes the closer one.
-  Vector Solve(Float x) const { return At(Bisect(x, SkipAhead(x))); }
+  // The point whose x is x, for p0.x < x < p3.x. The reference answer bisects t until the
+  // bracket [lo, hi] (x(lo) < x <= x(hi)) holds two neighbouring doubles and takes the
+  // closer one. Newton's answer is taken instead where it provably lies within
+  // kAllowance of that in every coordinate; elsewhere the bisection runs, started from
+  // the smallest bracket Newton's steps have proven.
+  Vector Solve(Float x) const {
+    const Located l = Locate(x);
+    if (!l.proven) return At(Bisect(x, Bracket{0.0, 1.0}));
+    if (NewtonErrorBound(l) <= kAllowance) return At(l.t);
+    return At(Bisect(x, BracketAround(l.a, l.b)));
+  }
 
-  // Bisection from [0, 1] only ever holds brackets [k / 2^n, (k + 1) / 2^n]. Where x(t)
-  // rises everywhere, Newton steps find the answer t* with an interval [a, b] around it
-  // outside which every comparison x(mid) < x comes out the same however x(mid) is
-  // rounded: the bisection's first steps are then known without evaluating them, and it
-  // starts from the smallest such bracket that holds [a, b]. The result is the plain
-  // bisection's, to the last bit; when anything is in doubt it starts from [0, 1].
-  struct Bracket { Float lo, hi; };
+  // Where x(t) rises everywhere, Newton steps find the answer t* with an interval [a, b]
+  // around it outside which every comparison x(t) < x comes out the same however x(t) is
+  // rounded. The bisection's answer then lies in [a, b] (give or take one ulp of t), and
+  // its first steps are known without evaluating them.
+  struct Located {
+    Bool proven = false;
+    Float t = 0.0, a = 0.0, b = 1.0;
+    Float e = 1.0;  // the half-width of [a, b] before clamping
+  };
 
-  Bracket SkipAhead(Float x) const {
-    const Bracket whole{0.0, 1.0};
-    if (!RisesEverywhere()) return whole;
+  Located Locate(Float x) const {
+    Located l;
+    if (!RisesEverywhere()) return l;
     // Rounding error of XAt: far below this bound for any t in [0, 1].
     const Float scale = std::max({std::abs(p0.x), std::abs(p1.x), std::abs(p2.x), std::abs(p3.x)});
     const Float margin = 8.0 * std::numeric_limits<Float>::epsilon() * scale;
@@ -53,11 +67,49 @@ struct Segment {
       t = ClampValue(t - step, 0.0, 1.0);
     }
     const Float slope = DxAt(t);
-    if (!(slope > 0.0)) return whole;
+    if (!(slope > 0.0)) return l;
     const Float e = 2.0 * margin / slope + 2.0 * std::abs(step);
     const Float a = std::max(t - e, 0.0), b = std::min(t + e, 1.0);
-    if (!(a == 0.0 || XAt(a) < x - margin) || !(b == 1.0 || XAt(b) > x + margin)) return whole;
-    // The common leading bits of a and b in 52-bit fixed point name the bracket.
+    if (!(a == 0.0 || XAt(a) < x - margin) || !(b == 1.0 || XAt(b) > x + margin)) return l;
+    l.proven = true;
+    l.t = t;
+    l.a = a;
+    l.b = b;
+    l.e = e;
+    return l;
+  }
+
+  // How far At(t) can lie from At(bisection's answer) in any coordinate. That answer lies
+  // in [a, b] = [t - e, t + e] give or take one ulp; over that distance the curve moves at
+  // most its speed at t plus its largest acceleration times the distance. Add the
+  // rounding of both evaluations.
+  Float NewtonErrorBound(const Located& l) const {
+    const Float gap = l.e + kEps;
+    const Vector v = VelocityAt(l.t);
+    Float accel = 0.0, size = 0.0;
+    const Vector* p[4] = {&p0, &p1, &p2, &p3};
+    for (Int32 i = 0; i < 4; ++i) {
+      size = std::max({size, std::abs(p[i]->x), std::abs(p[i]->y), std::abs(p[i]->z)});
+      if (i < 2) continue;
+      const Vector d = *p[i] - *p[i - 1] * 2.0 + *p[i - 2];
+      accel = std::max({accel, std::abs(d.x), std::abs(d.y), std::abs(d.z)});
+    }
+    const Float speed = std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}) * (1.0 + kEps * 16.0);
+    return (speed + 6.0 * accel * gap) * gap + 32.0 * kEps * size;
+  }
+
+  // dP/dt = 3 ((p1 - p0) (1-t)^2 + 2 (p2 - p1) t (1-t) + (p3 - p2) t^2).
+  Vector VelocityAt(Float t) const {
+    const Float s = 1.0 - t;
+    return ((p1 - p0) * (s * s) + (p2 - p1) * (2.0 * s * t) + (p3 - p2) * (t * t)) * 3.0;
+  }
+
+  // Bisection from [0, 1] only ever holds brackets [k / 2^n, (k + 1) / 2^n]: the smallest
+  // of them that holds [a, b], named by the common leading bits of a and b in 52-bit
+  // fixed point.
+  struct Bracket { Float lo, hi; };
+
+  static Bracket BracketAround(Float a, Float b) {
     constexpr Float kUnit = 4503599627370496.0;  // 2^52
     const UInt64 ia = static_cast<UInt64>(a * kUnit);
     const UInt64 ib = std::min(static_cast<UInt64>(b * kUnit), static_cast<UInt64>(kUnit) - 1);
