@@ -178,6 +178,11 @@ class BaseObject : public BaseList2D {
   // that invalidating a subtree can stop at an object already out of date.
   mutable Matrix mg_;
   mutable Bool mgValid_ = false;
+  // The inverse of mg_, computed when a child is placed by its global matrix (a hand's
+  // fingers share their hand's) and out of date whenever mg_ is.
+  mutable Bool mgInverseValid_ = false;
+  mutable Matrix mgInverse_;
+  const Matrix& GetMgInverse() const;
   BaseTag* firstTag_ = nullptr;
 };
 

@@ -1,13 +1,19 @@
 // Matrix inverse, axis rotation and the heading-pitch-bank angle conversions.
+#include <cmath>
+
 #include "api_math.h"
 
 Matrix operator~(const Matrix& m) {
   const Float det = Dot(m.v1, Cross(m.v2, m.v3));
   if (det == 0.0) return Matrix();
-  // Rows of the inverse linear part: the cofactors divided by the determinant.
-  const Vector r1 = Cross(m.v2, m.v3) / det;
-  const Vector r2 = Cross(m.v3, m.v1) / det;
-  const Vector r3 = Cross(m.v1, m.v2) / det;
+  // Rows of the inverse linear part: the cofactors divided by the determinant: one
+  // division and products, or divisions where the determinant is so small that its
+  // reciprocal overflows.
+  const Float inv = 1.0 / det;
+  auto row = [&](const Vector& cofactors) { return std::isfinite(inv) ? cofactors * inv : cofactors / det; };
+  const Vector r1 = row(Cross(m.v2, m.v3));
+  const Vector r2 = row(Cross(m.v3, m.v1));
+  const Vector r3 = row(Cross(m.v1, m.v2));
   const Vector off(-Dot(r1, m.off), -Dot(r2, m.off), -Dot(r3, m.off));
   return {off, {r1.x, r2.x, r3.x}, {r1.y, r2.y, r3.y}, {r1.z, r2.z, r3.z}};
 }

@@ -247,6 +247,7 @@ void BaseObject::InvalidateMg() {
   BaseObject* n = this;
   for (;;) {
     n->mgValid_ = false;
+    n->mgInverseValid_ = false;
     if (BaseObject* child = FirstCached(n->GetDown(), cached)) {
       n = child;
       continue;
@@ -262,9 +263,17 @@ void BaseObject::InvalidateMg() {
   }
 }
 
+const Matrix& BaseObject::GetMgInverse() const {
+  if (!mgValid_ || !mgInverseValid_) {
+    mgInverse_ = ~GetMg();
+    mgInverseValid_ = true;
+  }
+  return mgInverse_;
+}
+
 void BaseObject::SetMg(const Matrix& m) {
   const BaseObject* up = GetUp();
-  SetMl(up ? ~up->GetMg() * m : m);
+  SetMl(up ? up->GetMgInverse() * m : m);
 }
 
 BaseTag* BaseObject::GetTag(Int32 type, Int32 nr) const {

@@ -61,14 +61,25 @@ struct Segment {
     // Rounding error of XAt: far below this bound for any t in [0, 1].
     const Float scale = std::max({std::abs(p0.x), std::abs(p1.x), std::abs(p2.x), std::abs(p3.x)});
     const Float margin = 8.0 * std::numeric_limits<Float>::epsilon() * scale;
-    Float t = (x - p0.x) / (p3.x - p0.x), step = 1.0;
-    for (Int32 i = 0; i < 8 && std::abs(step) > 1e-15; ++i) {
-      step = (XAt(t) - x) / DxAt(t);
+    // Near the answer a Newton step of size h leaves an error in x of about |x''| h^2 / 2,
+    // and |x''| is at most 6 times the largest second difference of the control points'
+    // x: the steps stop once that is below a quarter of the rounding margin (or at a step
+    // below 1e-15). The check of [a, b] below is what proves the answer; the estimate only
+    // sizes [a, b].
+    const Float bend = 3.0 * std::max(std::abs(p2.x - 2.0 * p1.x + p0.x), std::abs(p3.x - 2.0 * p2.x + p1.x));
+    Float t = (x - p0.x) / (p3.x - p0.x), h = 1.0, xLeft = 0.0;
+    Bool settled = false;
+    for (Int32 i = 0; i < 8 && h > 1e-15; ++i) {
+      const Float step = (XAt(t) - x) / DxAt(t);
       t = ClampValue(t - step, 0.0, 1.0);
+      h = std::abs(step);
+      xLeft = bend * h * h;
+      settled = h < 1e-4 && xLeft <= 0.25 * margin;
+      if (settled) break;
     }
     const Float slope = DxAt(t);
     if (!(slope > 0.0)) return l;
-    const Float e = 2.0 * margin / slope + 2.0 * std::abs(step);
+    const Float e = 2.0 * (margin + (settled ? xLeft : 0.0)) / slope + (settled ? 0.0 : 2.0 * h);
     const Float a = std::max(t - e, 0.0), b = std::min(t + e, 1.0);
     if (!(a == 0.0 || XAt(a) < x - margin) || !(b == 1.0 || XAt(b) > x + margin)) return l;
     l.proven = true;

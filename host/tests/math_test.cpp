@@ -39,6 +39,17 @@ TEST(MatrixInverse, IsNotTheTranspose) {
   EXPECT_EQ(inv.v3, Vector(0.0, 0.0, 2.0));
 }
 
+// A determinant whose reciprocal overflows still inverts to finite values.
+TEST(MatrixInverse, TinyDeterminantStaysFinite) {
+  const Matrix m(Vector(1, 2, 3), Vector(1e-103, 0, 0), Vector(0, 1e-103, 0), Vector(0, 0, 1e-103));
+  const Matrix inv = ~m;  // the determinant, 1e-309, is subnormal: a few bits are lost
+  for (const Vector* v : {&inv.off, &inv.v1, &inv.v2, &inv.v3}) EXPECT_TRUE(IsFinite(*v));
+  EXPECT_NEAR(inv.v1.x * 1e-103, 1.0, 1e-6);
+  EXPECT_NEAR(inv.v3.z * 1e-103, 1.0, 1e-6);
+  EXPECT_EQ(inv.v1.y, 0.0);
+  EXPECT_EQ(inv.v3.x, 0.0);
+}
+
 TEST(MatrixInverse, SingularGivesIdentity) {
   const Matrix flat({5.0, 6.0, 7.0}, {1.0, 2.0, 3.0}, {2.0, 4.0, 6.0}, {0.0, 0.0, 1.0});
   ASSERT_EQ(flat.GetDeterminant(), 0.0);

@@ -79,7 +79,12 @@ TEST_F(NodesTest, CachedGlobalMatricesFollowEveryChange) {
     BaseObject* b = objects[pick(rng)];
     switch (step % 4) {
       case 0: a->SetMl(randomMatrix()); break;
-      case 1: a->SetMg(randomMatrix()); break;
+      case 1: {  // the local matrix comes from the parent's current global matrix
+        const Matrix m = randomMatrix();
+        a->SetMg(m);
+        ASSERT_EQ(a->GetMl(), a->GetUp() ? ~ChainProduct(a->GetUp()) * m : m) << step;
+        break;
+      }
       case 2: {
         bool cycle = false;  // never put an object under its own descendant
         for (BaseObject* up = b; up; up = up->GetUp()) cycle |= up == a;
