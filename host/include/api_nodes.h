@@ -78,7 +78,7 @@ class GeListNode : public C4DAtom {
   // Takes the node out of its list (the caller then owns it).
   void Remove();
   // The document the node is inserted in, or null.
-  BaseDocument* GetDocument() const;
+  BaseDocument* GetDocument() const { return doc_; }
   // The plug-in instance of a registered type, or null.
   NodeData* GetNodeData() const { return nodeData_.get(); }
 
@@ -97,7 +97,16 @@ class GeListNode : public C4DAtom {
   BaseDocument* doc_ = nullptr;   // set on top-level objects and propagated on insertion
   bool isTag_ = false;
   std::unique_ptr<NodeData> nodeData_;
+  friend class C4DAtom;
 };
+
+inline Bool C4DAtom::IsInstanceOf(Int32 type) const {
+  if (type == 0) return true;
+  const bool isTag = static_cast<const GeListNode*>(this)->isTag_;
+  if (type == Obase) return !isTag;
+  if (type == Tbase) return isTag;
+  return type_ == type;
+}
 
 class BaseList2D : public GeListNode {
  public:
@@ -150,7 +159,7 @@ class BaseObject : public BaseList2D {
   BaseObject* GetDown() const { return static_cast<BaseObject*>(GeListNode::GetDown()); }
 
   // Global matrix: the parent's global matrix times the local one. Nothing is normalised.
-  Matrix GetMg() const;
+  Matrix GetMg() const { return mgValid_ ? mg_ : ComputeMg(); }
   Matrix GetMl() const { return ml_; }
   void SetMl(const Matrix& m);
   // Stores inverse(parent's Mg) * m as the local matrix.
@@ -173,6 +182,7 @@ class BaseObject : public BaseList2D {
   friend class GeListNode;
   // Marks the cached global matrix of this object and of its whole subtree out of date.
   void InvalidateMg();
+  const Matrix& ComputeMg() const;
   Matrix ml_;
   // The global matrix as last computed. Valid only while every ancestor's is valid too, so
   // that invalidating a subtree can stop at an object already out of date.

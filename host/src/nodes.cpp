@@ -108,14 +108,6 @@ void EventAdd(Int32) {
 C4DAtom::C4DAtom(Int32 type) : type_(type), nodeId_(g_nextNodeId++) {}
 C4DAtom::~C4DAtom() = default;
 
-Bool C4DAtom::IsInstanceOf(Int32 type) const {
-  if (type == 0) return true;
-  bool isTag = NodeAccess::IsTag(static_cast<const GeListNode*>(this));
-  if (type == Obase) return !isTag;
-  if (type == Tbase) return isTag;
-  return type_ == type;
-}
-
 Bool C4DAtom::GetParameter(const DescID& id, GeData& out, DESCFLAGS_GET) {
   if (id.GetDepth() != 1) return false;
   auto* node = static_cast<BaseList2D*>(this);
@@ -155,8 +147,6 @@ Bool hostlayer::DeliverMessage(GeListNode* node, Int32 type, void* data) {
 // ---------------------------------------------------------------------------------------
 GeListNode::GeListNode(Int32 type) : C4DAtom(type) {}
 GeListNode::~GeListNode() = default;
-
-BaseDocument* GeListNode::GetDocument() const { return doc_; }
 
 void GeListNode::Remove() {
   // A moved object's global matrix changes with its new parent.
@@ -216,12 +206,10 @@ BaseObject* BaseObject::Alloc(Int32 type) { return MakeNode<BaseObject>(type, tr
 BaseObject* hostlayer::AllocBareObject(Int32 type) { return MakeNode<BaseObject>(type, false); }
 void BaseObject::Free(BaseObject*& op) { FreeNode(op); }
 
-Matrix BaseObject::GetMg() const {
-  if (!mgValid_) {
-    const BaseObject* up = GetUp();
-    mg_ = up ? up->GetMg() * ml_ : ml_;
-    mgValid_ = true;
-  }
+const Matrix& BaseObject::ComputeMg() const {
+  const BaseObject* up = GetUp();
+  mg_ = up ? up->GetMg() * ml_ : ml_;
+  mgValid_ = true;
   return mg_;
 }
 
@@ -265,7 +253,7 @@ void BaseObject::InvalidateMg() {
 
 const Matrix& BaseObject::GetMgInverse() const {
   if (!mgValid_ || !mgInverseValid_) {
-    mgInverse_ = ~GetMg();
+    mgInverse_ = ~(mgValid_ ? mg_ : ComputeMg());
     mgInverseValid_ = true;
   }
   return mgInverse_;
