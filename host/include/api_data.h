@@ -349,7 +349,10 @@ class BaseContainer {
   GeData* GetDataPointer(Int32 id) { return const_cast<GeData*>(Lookup(id)); }
   // The link's node when it is non-empty, alive, inserted in `doc` and an instance of
   // `instanceOf` (0: any node; Obase: any scene object; Tbase: any tag; else exact type).
-  BaseList2D* GetLink(Int32 id, const BaseDocument* doc, Int32 instanceOf = 0) const;
+  BaseList2D* GetLink(Int32 id, const BaseDocument* doc, Int32 instanceOf = 0) const {
+    const GeData* d = Lookup(id);
+    return d ? d->GetLink(doc, instanceOf) : nullptr;
+  }
   BaseObject* GetObjectLink(Int32 id, const BaseDocument* doc) const;
   const CustomDataType* GetCustomDataType(Int32 id, Int32 customType) const {
     const GeData* d = Lookup(id);

@@ -197,10 +197,6 @@ const GeData& BaseContainer::NilData() {
 
 String BaseContainer::GetString(Int32 id, const String& def) const { return GetData(id).GetString(def); }
 
-BaseList2D* BaseContainer::GetLink(Int32 id, const BaseDocument* doc, Int32 instanceOf) const {
-  return GetData(id).GetLink(doc, instanceOf);
-}
-
 BaseObject* BaseContainer::GetObjectLink(Int32 id, const BaseDocument* doc) const {
   return static_cast<BaseObject*>(GetLink(id, doc, Obase));
 }
