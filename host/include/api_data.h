@@ -2,6 +2,7 @@
 // custom data types (spline curve, in/exclude list, priority) and BaseContainer.
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -194,26 +195,40 @@ enum GeDataType : Int32 {
 };
 
 // A tagged value. Int32, Float and Bool read as each other; every other mismatch reads as
-// the reader's default.
-class GeData {
+// the reader's default. 32 bytes: the small kinds (Int32, Float, Bool, Vector, time, link)
+// are held inline; a matrix, a text and custom data live on the heap, owned by the value.
+// Overwriting a value with one of the same small kind, or a matrix with a matrix, never
+// allocates.
+class alignas(32) GeData {
  public:
   GeData() = default;
-  GeData(Int32 v) : type_(DA_LONG), i_(v) {}
-  GeData(Float v) : type_(DA_REAL) { d_[0] = v; }
-  GeData(Bool v) : type_(DA_BOOL), i_(v ? 1 : 0) {}
-  GeData(const Vector& v);
+  GeData(Int32 v) : type_(DA_LONG) { u_.i = v; }
+  GeData(Float v) : type_(DA_REAL) { u_.d[0] = v; }
+  GeData(Bool v) : type_(DA_BOOL) { u_.i = v ? 1 : 0; }
+  GeData(const Vector& v) : type_(DA_VECTOR) { SetVectorValue(v); }
   GeData(const Matrix& m);
-  GeData(const String& s) : type_(DA_STRING), s_(s) {}
-  GeData(const char* s) : type_(DA_STRING), s_(s) {}
+  GeData(const String& s);
+  GeData(const char* s);
   GeData(const BaseTime& t);
   // Fresh custom data of a registered type (empty when the host cannot create it).
   GeData(Int32 customType, DEFAULTVALUETYPE);
   GeData(Int32 customType, const CustomDataType& data);
 
+  // Copies deep-copy the out-of-line value; a copy onto a matrix (or a text) reuses its storage.
   GeData(const GeData& b);
   GeData& operator=(const GeData& b);
-  GeData(GeData&&) noexcept = default;
-  GeData& operator=(GeData&&) noexcept = default;
+  GeData(GeData&& b) noexcept : type_(b.type_), customType_(b.customType_), u_(b.u_) { b.type_ = DA_NIL; }
+  GeData& operator=(GeData&& b) noexcept {
+    if (this != &b) {
+      Clear();
+      type_ = b.type_;
+      customType_ = b.customType_;
+      u_ = b.u_;
+      b.type_ = DA_NIL;
+    }
+    return *this;
+  }
+  ~GeData() { Clear(); }
 
   // Link to `node` (a weak reference by node id; null makes an empty link).
   static GeData MakeLink(const BaseList2D* node);
@@ -222,89 +237,220 @@ class GeData {
   Int32 GetCustomTypeId() const { return customType_; }
   bool IsNil() const { return type_ == DA_NIL; }
 
-  Int32 GetInt32(Int32 def = 0) const;
-  Float GetFloat(Float def = 0.0) const;
-  Bool GetBool(Bool def = false) const;
-  Vector GetVector(const Vector& def = Vector()) const;
-  Matrix GetMatrix(const Matrix& def = Matrix()) const;
+  Int32 GetInt32(Int32 def = 0) const {
+    if (type_ == DA_LONG || type_ == DA_BOOL) return static_cast<Int32>(u_.i);
+    return type_ == DA_REAL ? FloatToInt32(u_.d[0]) : def;
+  }
+  Float GetFloat(Float def = 0.0) const {
+    if (type_ == DA_REAL) return u_.d[0];
+    return (type_ == DA_LONG || type_ == DA_BOOL) ? static_cast<Float>(u_.i) : def;
+  }
+  Bool GetBool(Bool def = false) const {
+    if (type_ == DA_LONG || type_ == DA_BOOL) return u_.i != 0;
+    return type_ == DA_REAL ? u_.d[0] != 0.0 : def;
+  }
+  Vector GetVector(const Vector& def = Vector()) const {
+    return type_ == DA_VECTOR ? Vector(u_.d[0], u_.d[1], u_.d[2]) : def;
+  }
+  Matrix GetMatrix(const Matrix& def = Matrix()) const { return type_ == DA_MATRIX ? *u_.m : def; }
   String GetString(const String& def = String()) const;
-  BaseTime GetTime(const BaseTime& def = BaseTime()) const;
-  UInt64 GetLinkRef() const { return type_ == DA_ALIASLINK ? static_cast<UInt64>(i_) : 0; }
+  BaseTime GetTime(const BaseTime& def = BaseTime()) const {
+    return type_ == DA_TIME ? BaseTime(u_.d[0], u_.d[1]) : def;
+  }
+  UInt64 GetLinkRef() const { return type_ == DA_ALIASLINK ? static_cast<UInt64>(u_.i) : 0; }
   // Resolves the link in `doc` (see BaseContainer::GetLink).
   BaseList2D* GetLink(const BaseDocument* doc, Int32 instanceOf = 0) const;
 
   // The custom data when this value holds `customType`, else null.
-  CustomDataType* GetCustomDataType(Int32 customType);
-  const CustomDataType* GetCustomDataType(Int32 customType) const;
+  CustomDataType* GetCustomDataType(Int32 customType) {
+    return (type_ == DA_CUSTOMDATATYPE && customType_ == customType) ? u_.custom : nullptr;
+  }
+  const CustomDataType* GetCustomDataType(Int32 customType) const {
+    return (type_ == DA_CUSTOMDATATYPE && customType_ == customType) ? u_.custom : nullptr;
+  }
 
-  void SetInt32(Int32 v) { *this = GeData(v); }
-  void SetFloat(Float v) { *this = GeData(v); }
-  void SetVector(const Vector& v) { *this = GeData(v); }
+  // Setters replace the value whatever kind it held.
+  void SetInt32(Int32 v) { Become(DA_LONG); u_.i = v; }
+  void SetFloat(Float v) { Become(DA_REAL); u_.d[0] = v; }
+  void SetBool(Bool v) { Become(DA_BOOL); u_.i = v ? 1 : 0; }
+  void SetVector(const Vector& v) { Become(DA_VECTOR); SetVectorValue(v); }
+  // Overwrites a held matrix in place.
+  void SetMatrix(const Matrix& m) {
+    if (type_ == DA_MATRIX) *u_.m = m;
+    else *this = GeData(m);
+  }
 
  private:
+  // The kinds whose value lives on the heap.
+  bool OutOfLine() const { return type_ == DA_MATRIX || type_ == DA_STRING || type_ == DA_CUSTOMDATATYPE; }
+  void Clear() {
+    if (OutOfLine()) Release();
+  }
+  void Release();
+  void Become(GeDataType t) {
+    Clear();
+    type_ = t;
+    customType_ = 0;
+  }
+  void SetVectorValue(const Vector& v) { u_.d[0] = v.x; u_.d[1] = v.y; u_.d[2] = v.z; }
+  // Truncated toward zero; NaN reads as 0 and out-of-range values saturate.
+  static Int32 FloatToInt32(Float v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<Int32>(v);
+  }
+
   GeDataType type_ = DA_NIL;
   Int32 customType_ = 0;
-  Int64 i_ = 0;        // Int32, Bool, link node id
-  Float d_[12] = {};   // Float, Vector, Matrix (offset, v1, v2, v3), time (num, den)
-  String s_;
-  std::unique_ptr<CustomDataType> custom_;
+  union Payload {
+    Float d[3];              // Float, Vector, time (numerator, denominator)
+    Int64 i;                 // Int32, Bool, link node id
+    Matrix* m;
+    String* s;
+    CustomDataType* custom;  // null when the host refused to create it
+  } u_{};
 };
 
 // ---------------------------------------------------------------------------------------
-// Parameter container: id -> GeData, kept sorted by id. Reads never allocate.
+// Parameter container: id -> GeData, kept sorted by id. Reads never allocate, nor do
+// overwrites of an entry that keep its kind (see GeData).
 class BaseContainer {
  public:
   BaseContainer() = default;
 
-  Int32 GetInt32(Int32 id, Int32 def = 0) const;
-  Float GetFloat(Int32 id, Float def = 0.0) const;
-  Bool GetBool(Int32 id, Bool def = false) const;
-  Vector GetVector(Int32 id, const Vector& def = Vector()) const;
-  Matrix GetMatrix(Int32 id, const Matrix& def = Matrix()) const;
+  Int32 GetInt32(Int32 id, Int32 def = 0) const {
+    const GeData* d = Lookup(id);
+    return d ? d->GetInt32(def) : def;
+  }
+  Float GetFloat(Int32 id, Float def = 0.0) const {
+    const GeData* d = Lookup(id);
+    return d ? d->GetFloat(def) : def;
+  }
+  Bool GetBool(Int32 id, Bool def = false) const {
+    const GeData* d = Lookup(id);
+    return d ? d->GetBool(def) : def;
+  }
+  Vector GetVector(Int32 id, const Vector& def = Vector()) const {
+    const GeData* d = Lookup(id);
+    return d ? d->GetVector(def) : def;
+  }
+  Matrix GetMatrix(Int32 id, const Matrix& def = Matrix()) const {
+    const GeData* d = Lookup(id);
+    return d ? d->GetMatrix(def) : def;
+  }
   String GetString(Int32 id, const String& def = String()) const;
   // The stored value, or a nil value for an absent id.
-  const GeData& GetData(Int32 id) const;
-  const GeData* GetDataPointer(Int32 id) const;
-  GeData* GetDataPointer(Int32 id);
+  const GeData& GetData(Int32 id) const {
+    const GeData* d = Lookup(id);
+    return d ? *d : NilData();
+  }
+  const GeData* GetDataPointer(Int32 id) const { return Lookup(id); }
+  GeData* GetDataPointer(Int32 id) { return const_cast<GeData*>(Lookup(id)); }
   // The link's node when it is non-empty, alive, inserted in `doc` and an instance of
   // `instanceOf` (0: any node; Obase: any scene object; Tbase: any tag; else exact type).
-  BaseList2D* GetLink(Int32 id, const BaseDocument* doc, Int32 instanceOf = 0) const;
+  BaseList2D* GetLink(Int32 id, const BaseDocument* doc, Int32 instanceOf = 0) const {
+    const GeData* d = Lookup(id);
+    return d ? d->GetLink(doc, instanceOf) : nullptr;
+  }
   BaseObject* GetObjectLink(Int32 id, const BaseDocument* doc) const;
-  const CustomDataType* GetCustomDataType(Int32 id, Int32 customType) const;
-  CustomDataType* GetCustomDataTypeWritable(Int32 id, Int32 customType);
+  const CustomDataType* GetCustomDataType(Int32 id, Int32 customType) const {
+    const GeData* d = Lookup(id);
+    return d ? d->GetCustomDataType(customType) : nullptr;
+  }
+  CustomDataType* GetCustomDataTypeWritable(Int32 id, Int32 customType) {
+    GeData* d = GetDataPointer(id);
+    return d ? d->GetCustomDataType(customType) : nullptr;
+  }
 
-  // Setters replace the entry whatever type it held.
-  void SetInt32(Int32 id, Int32 v) { SetData(id, GeData(v)); }
-  void SetFloat(Int32 id, Float v) { SetData(id, GeData(v)); }
-  void SetBool(Int32 id, Bool v) { SetData(id, GeData(v)); }
-  void SetVector(Int32 id, const Vector& v) { SetData(id, GeData(v)); }
-  void SetMatrix(Int32 id, const Matrix& m) { SetData(id, GeData(m)); }
+  // Setters replace the entry whatever kind it held.
+  void SetInt32(Int32 id, Int32 v) {
+    if (GeData* d = Slot(id)) d->SetInt32(v);
+    else Insert(id, GeData(v));
+  }
+  void SetFloat(Int32 id, Float v) {
+    if (GeData* d = Slot(id)) d->SetFloat(v);
+    else Insert(id, GeData(v));
+  }
+  void SetBool(Int32 id, Bool v) {
+    if (GeData* d = Slot(id)) d->SetBool(v);
+    else Insert(id, GeData(v));
+  }
+  void SetVector(Int32 id, const Vector& v) {
+    if (GeData* d = Slot(id)) d->SetVector(v);
+    else Insert(id, GeData(v));
+  }
+  void SetMatrix(Int32 id, const Matrix& m) {
+    if (GeData* d = Slot(id)) d->SetMatrix(m);
+    else Insert(id, GeData(m));
+  }
   void SetString(Int32 id, const String& s) { SetData(id, GeData(s)); }
   void SetLink(Int32 id, const BaseList2D* node) { SetData(id, GeData::MakeLink(node)); }
-  void SetData(Int32 id, const GeData& value);
-  void SetData(Int32 id, GeData&& value);
+  void SetData(Int32 id, const GeData& value) {
+    if (GeData* d = Slot(id)) *d = value;
+    else Insert(id, GeData(value));
+  }
+  void SetData(Int32 id, GeData&& value) {
+    if (GeData* d = Slot(id)) *d = std::move(value);
+    else Insert(id, std::move(value));
+  }
   Bool RemoveData(Int32 id);
-  void FlushAll() { entries_.clear(); indexStale_ = true; }
+  void FlushAll() {
+    ids_.clear();
+    values_.clear();
+    indexStale_ = true;
+  }
 
-  Int32 GetCount() const { return static_cast<Int32>(entries_.size()); }
-  Int32 GetIndexId(Int32 index) const { return entries_[index].id; }
-  const GeData& GetIndexData(Int32 index) const { return entries_[index].value; }
+  Int32 GetCount() const { return static_cast<Int32>(ids_.size()); }
+  Int32 GetIndexId(Int32 index) const { return ids_[index]; }
+  const GeData& GetIndexData(Int32 index) const { return values_[index]; }
 
  private:
-  struct Entry {
-    Int32 id;
-    GeData value;
+  std::vector<Int32> ids_;      // sorted
+  std::vector<GeData> values_;  // values_[i] belongs to ids_[i]
+
+  // The lookup index over the ids' range, 64 ids a block: a bit per present id and the
+  // number of entries before the block, so an entry's position is the block's count plus
+  // the present ids below it in the block. Rebuilt on the first read after an entry was
+  // added outside the range; empty (binary search instead) when the ids span too wide a range.
+  struct IndexBlock {
+    UInt64 present = 0;
+    Int32 before = 0;
   };
-  std::vector<Entry> entries_;  // sorted by id
-  // A direct index over the ids' range for reads: position + 1 of each id's entry, 0 where
-  // the id is absent. Rebuilt on the first read after an entry was added or removed; empty
-  // (binary search instead) when the ids span too wide a range.
-  mutable std::vector<Int32> index_;
+  mutable std::vector<IndexBlock> index_;
   mutable Int32 indexBase_ = 0;
   mutable Bool indexStale_ = true;
-  const Entry* Find(Int32 id) const;
+
+  static Int32 CountBits(UInt64 x) {
+    x = x - ((x >> 1) & 0x5555555555555555ULL);
+    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return static_cast<Int32>((x * 0x0101010101010101ULL) >> 56);
+  }
+  // The entry through a fresh, non-empty index.
+  const GeData* IndexLookup(Int32 id) const {
+    const UInt64 slot = static_cast<UInt64>(Int64{id} - indexBase_);
+    const UInt64 block = slot >> 6;
+    if (block >= index_.size()) return nullptr;
+    const IndexBlock& b = index_[block];
+    const UInt64 bit = UInt64{1} << (slot & 63);
+    if (!(b.present & bit)) return nullptr;
+    return &values_[static_cast<size_t>(b.before + CountBits(b.present & (bit - 1)))];
+  }
+  const GeData* Lookup(Int32 id) const {
+    return (indexStale_ || index_.empty()) ? LookupSlow(id) : IndexLookup(id);
+  }
+  // The entry for a write: through the index when it is fresh, else by binary search, so
+  // that filling a container does not rebuild the index on every new id.
+  GeData* Slot(Int32 id) {
+    return const_cast<GeData*>((indexStale_ || index_.empty()) ? Search(id) : IndexLookup(id));
+  }
+  const GeData* LookupSlow(Int32 id) const;
+  const GeData* Search(Int32 id) const;
+  void Insert(Int32 id, GeData&& value);
   void RebuildIndex() const;
-  void Reindex(size_t from, Int32 id);
+  IndexBlock* BlockOf(Int32 id, UInt64* bit);
+  static const GeData& NilData();
 };
 
 #pragma GCC visibility pop

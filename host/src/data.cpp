@@ -87,223 +87,159 @@ std::unique_ptr<CustomDataType> MakeCustomData(Int32 type) {
 }
 }  // namespace
 
-GeData::GeData(const Vector& v) : type_(DA_VECTOR) {
-  d_[0] = v.x; d_[1] = v.y; d_[2] = v.z;
-}
+GeData::GeData(const Matrix& m) : type_(DA_MATRIX) { u_.m = new Matrix(m); }
 
-GeData::GeData(const Matrix& m) : type_(DA_MATRIX) {
-  const Vector* parts[4] = {&m.off, &m.v1, &m.v2, &m.v3};
-  for (int i = 0; i < 4; ++i) {
-    d_[3 * i] = parts[i]->x; d_[3 * i + 1] = parts[i]->y; d_[3 * i + 2] = parts[i]->z;
-  }
-}
+GeData::GeData(const String& s) : type_(DA_STRING) { u_.s = new String(s); }
+
+GeData::GeData(const char* s) : type_(DA_STRING) { u_.s = new String(s); }
 
 GeData::GeData(const BaseTime& t) : type_(DA_TIME) {
-  d_[0] = t.GetNumerator(); d_[1] = t.GetDenominator();
+  u_.d[0] = t.GetNumerator();
+  u_.d[1] = t.GetDenominator();
 }
 
 GeData::GeData(Int32 customType, DEFAULTVALUETYPE) : type_(DA_CUSTOMDATATYPE), customType_(customType) {
-  if (CustomDataCreationAllowed()) custom_ = MakeCustomData(customType);
+  if (CustomDataCreationAllowed()) u_.custom = MakeCustomData(customType).release();
 }
 
 GeData::GeData(Int32 customType, const CustomDataType& data) : type_(DA_CUSTOMDATATYPE), customType_(customType) {
-  if (data.GetCustomType() == customType) custom_ = data.Clone();
+  u_.custom = data.GetCustomType() == customType ? data.Clone().release() : nullptr;
 }
 
-GeData::GeData(const GeData& b)
-    : type_(b.type_), customType_(b.customType_), i_(b.i_), s_(b.s_),
-      custom_(b.custom_ ? b.custom_->Clone() : nullptr) {
-  std::copy(std::begin(b.d_), std::end(b.d_), d_);
+GeData::GeData(const GeData& b) : customType_(b.customType_) {
+  switch (b.type_) {
+    case DA_MATRIX: u_.m = new Matrix(*b.u_.m); break;
+    case DA_STRING: u_.s = new String(*b.u_.s); break;
+    case DA_CUSTOMDATATYPE: u_.custom = b.u_.custom ? b.u_.custom->Clone().release() : nullptr; break;
+    default: u_ = b.u_;
+  }
+  type_ = b.type_;  // set last: a failed copy leaves nothing to release
 }
 
 GeData& GeData::operator=(const GeData& b) {
-  if (this != &b) {
-    GeData copy(b);
-    *this = std::move(copy);
+  if (this == &b) return *this;
+  if (type_ == b.type_ && type_ == DA_MATRIX) {
+    *u_.m = *b.u_.m;
+  } else if (type_ == b.type_ && type_ == DA_STRING) {
+    *u_.s = *b.u_.s;
+  } else {
+    *this = GeData(b);
   }
   return *this;
+}
+
+void GeData::Release() {
+  switch (type_) {
+    case DA_MATRIX: delete u_.m; break;
+    case DA_STRING: delete u_.s; break;
+    case DA_CUSTOMDATATYPE: delete u_.custom; break;
+    default: break;
+  }
+  type_ = DA_NIL;
 }
 
 GeData GeData::MakeLink(const BaseList2D* node) {
   GeData d;
   d.type_ = DA_ALIASLINK;
-  d.i_ = node ? static_cast<Int64>(node->GetNodeId()) : 0;
+  d.u_.i = node ? static_cast<Int64>(node->GetNodeId()) : 0;
   return d;
 }
 
-Int32 GeData::GetInt32(Int32 def) const {
-  switch (type_) {
-    case DA_LONG:
-    case DA_BOOL: return static_cast<Int32>(i_);
-    case DA_REAL: {
-      // Truncated toward zero; NaN reads as 0 and out-of-range values saturate.
-      Float v = d_[0];
-      if (std::isnan(v)) return 0;
-      if (v >= 2147483647.0) return 2147483647;
-      if (v <= -2147483648.0) return -2147483647 - 1;
-      return static_cast<Int32>(v);
-    }
-    default: return def;
-  }
-}
-
-Float GeData::GetFloat(Float def) const {
-  switch (type_) {
-    case DA_REAL: return d_[0];
-    case DA_LONG:
-    case DA_BOOL: return static_cast<Float>(i_);
-    default: return def;
-  }
-}
-
-Bool GeData::GetBool(Bool def) const {
-  switch (type_) {
-    case DA_LONG:
-    case DA_BOOL: return i_ != 0;
-    case DA_REAL: return d_[0] != 0.0;
-    default: return def;
-  }
-}
-
-Vector GeData::GetVector(const Vector& def) const {
-  return type_ == DA_VECTOR ? Vector(d_[0], d_[1], d_[2]) : def;
-}
-
-Matrix GeData::GetMatrix(const Matrix& def) const {
-  if (type_ != DA_MATRIX) return def;
-  return Matrix(Vector(d_[0], d_[1], d_[2]), Vector(d_[3], d_[4], d_[5]), Vector(d_[6], d_[7], d_[8]),
-                Vector(d_[9], d_[10], d_[11]));
-}
-
-String GeData::GetString(const String& def) const { return type_ == DA_STRING ? s_ : def; }
-
-BaseTime GeData::GetTime(const BaseTime& def) const {
-  return type_ == DA_TIME ? BaseTime(d_[0], d_[1]) : def;
-}
+String GeData::GetString(const String& def) const { return type_ == DA_STRING ? *u_.s : def; }
 
 BaseList2D* GeData::GetLink(const BaseDocument* doc, Int32 instanceOf) const {
   if (type_ != DA_ALIASLINK || !doc) return nullptr;
-  BaseList2D* node = LookupNode(static_cast<UInt64>(i_));
+  BaseList2D* node = LookupNode(static_cast<UInt64>(u_.i));
   if (!node || node->GetDocument() != doc) return nullptr;
   if (instanceOf != 0 && !node->IsInstanceOf(instanceOf)) return nullptr;
   return node;
 }
 
-CustomDataType* GeData::GetCustomDataType(Int32 customType) {
-  return (type_ == DA_CUSTOMDATATYPE && customType_ == customType) ? custom_.get() : nullptr;
-}
-
-const CustomDataType* GeData::GetCustomDataType(Int32 customType) const {
-  return (type_ == DA_CUSTOMDATATYPE && customType_ == customType) ? custom_.get() : nullptr;
-}
-
 // ---------------------------------------------------------------------------------------
 namespace {
 constexpr Int64 kMaxIndexedRange = 1 << 16;
-}
+constexpr Int32 kBlockBits = 64;
+}  // namespace
 
 void BaseContainer::RebuildIndex() const {
   indexStale_ = false;
   index_.clear();
-  if (entries_.empty()) return;
-  const Int64 range = Int64{entries_.back().id} - entries_.front().id + 1;
+  if (ids_.empty()) return;
+  const Int64 range = Int64{ids_.back()} - ids_.front() + 1;
   if (range > kMaxIndexedRange) return;
-  indexBase_ = entries_.front().id;
-  index_.assign(static_cast<size_t>(range), 0);
-  for (size_t i = 0; i < entries_.size(); ++i) index_[static_cast<size_t>(entries_[i].id - indexBase_)] = static_cast<Int32>(i + 1);
-}
-
-// After entries from `from` on moved by one: an id inside the index's range renumbers
-// them; any other change leaves the index to be rebuilt on the next read.
-void BaseContainer::Reindex(size_t from, Int32 id) {
-  if (indexStale_) return;
-  const UInt64 slot = static_cast<UInt64>(Int64{id} - indexBase_);
-  if (index_.empty() || slot >= index_.size()) {
-    indexStale_ = true;
-    return;
+  indexBase_ = ids_.front();
+  index_.resize(static_cast<size_t>((range + kBlockBits - 1) / kBlockBits));
+  for (size_t i = 0; i < ids_.size(); ++i) {
+    const Int64 slot = Int64{ids_[i]} - indexBase_;
+    index_[static_cast<size_t>(slot / kBlockBits)].present |= UInt64{1} << (slot % kBlockBits);
   }
-  for (size_t i = from; i < entries_.size(); ++i) index_[static_cast<size_t>(entries_[i].id - indexBase_)] = static_cast<Int32>(i + 1);
+  Int32 before = 0;
+  for (IndexBlock& b : index_) {
+    b.before = before;
+    before += CountBits(b.present);
+  }
 }
 
-const BaseContainer::Entry* BaseContainer::Find(Int32 id) const {
+const GeData* BaseContainer::Search(Int32 id) const {
+  const auto it = std::lower_bound(ids_.begin(), ids_.end(), id);
+  return (it != ids_.end() && *it == id) ? &values_[static_cast<size_t>(it - ids_.begin())] : nullptr;
+}
+
+const GeData* BaseContainer::LookupSlow(Int32 id) const {
   if (indexStale_) RebuildIndex();
-  if (!index_.empty()) {
-    const UInt64 slot = static_cast<UInt64>(Int64{id} - indexBase_);
-    if (slot >= index_.size()) return nullptr;
-    const Int32 pos = index_[slot];
-    return pos ? &entries_[static_cast<size_t>(pos - 1)] : nullptr;
-  }
-  auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
-                             [](const Entry& e, Int32 key) { return e.id < key; });
-  return (it != entries_.end() && it->id == id) ? &*it : nullptr;
+  return index_.empty() ? Search(id) : IndexLookup(id);
 }
 
-const GeData& BaseContainer::GetData(Int32 id) const {
+const GeData& BaseContainer::NilData() {
   static const GeData nil;
-  const Entry* e = Find(id);
-  return e ? e->value : nil;
+  return nil;
 }
 
-const GeData* BaseContainer::GetDataPointer(Int32 id) const {
-  const Entry* e = Find(id);
-  return e ? &e->value : nullptr;
-}
-
-GeData* BaseContainer::GetDataPointer(Int32 id) {
-  return const_cast<GeData*>(static_cast<const BaseContainer*>(this)->GetDataPointer(id));
-}
-
-Int32 BaseContainer::GetInt32(Int32 id, Int32 def) const { return GetData(id).GetInt32(def); }
-Float BaseContainer::GetFloat(Int32 id, Float def) const { return GetData(id).GetFloat(def); }
-Bool BaseContainer::GetBool(Int32 id, Bool def) const { return GetData(id).GetBool(def); }
-Vector BaseContainer::GetVector(Int32 id, const Vector& def) const { return GetData(id).GetVector(def); }
-Matrix BaseContainer::GetMatrix(Int32 id, const Matrix& def) const { return GetData(id).GetMatrix(def); }
 String BaseContainer::GetString(Int32 id, const String& def) const { return GetData(id).GetString(def); }
-
-BaseList2D* BaseContainer::GetLink(Int32 id, const BaseDocument* doc, Int32 instanceOf) const {
-  return GetData(id).GetLink(doc, instanceOf);
-}
 
 BaseObject* BaseContainer::GetObjectLink(Int32 id, const BaseDocument* doc) const {
   return static_cast<BaseObject*>(GetLink(id, doc, Obase));
 }
 
-const CustomDataType* BaseContainer::GetCustomDataType(Int32 id, Int32 customType) const {
-  return GetData(id).GetCustomDataType(customType);
+// The index block of a present or new id, null when the index cannot follow the change
+// (stale, empty, or the id outside its range).
+BaseContainer::IndexBlock* BaseContainer::BlockOf(Int32 id, UInt64* bit) {
+  if (indexStale_) return nullptr;
+  const UInt64 slot = static_cast<UInt64>(Int64{id} - indexBase_);
+  if (slot / kBlockBits >= index_.size()) return nullptr;
+  *bit = UInt64{1} << (slot % kBlockBits);
+  return &index_[static_cast<size_t>(slot / kBlockBits)];
 }
 
-CustomDataType* BaseContainer::GetCustomDataTypeWritable(Int32 id, Int32 customType) {
-  GeData* d = GetDataPointer(id);
-  return d ? d->GetCustomDataType(customType) : nullptr;
-}
-
-void BaseContainer::SetData(Int32 id, const GeData& value) { SetData(id, GeData(value)); }
-
-void BaseContainer::SetData(Int32 id, GeData&& value) {
-  // Replacing a value is a read of the index; only a new id moves entries.
-  if (!indexStale_) {
-    if (const Entry* e = Find(id)) {
-      const_cast<Entry*>(e)->value = std::move(value);
-      return;
-    }
+// A new id: entries after it move up by one; the index follows an id inside its range and
+// is otherwise rebuilt on the next read.
+void BaseContainer::Insert(Int32 id, GeData&& value) {
+  const size_t pos = static_cast<size_t>(std::lower_bound(ids_.begin(), ids_.end(), id) - ids_.begin());
+  ids_.reserve(ids_.size() + 1);  // the second insert cannot fail once the first succeeded
+  values_.insert(values_.begin() + static_cast<std::ptrdiff_t>(pos), std::move(value));
+  ids_.insert(ids_.begin() + static_cast<std::ptrdiff_t>(pos), id);
+  UInt64 bit = 0;
+  IndexBlock* b = BlockOf(id, &bit);
+  if (!b) {
+    indexStale_ = true;
+    return;
   }
-  auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
-                             [](const Entry& e, Int32 key) { return e.id < key; });
-  if (it != entries_.end() && it->id == id) {
-    it->value = std::move(value);
-  } else {
-    it = entries_.insert(it, Entry{id, std::move(value)});
-    Reindex(static_cast<size_t>(it - entries_.begin()), id);
-  }
+  b->present |= bit;
+  for (++b; b != index_.data() + index_.size(); ++b) ++b->before;
 }
 
 Bool BaseContainer::RemoveData(Int32 id) {
-  auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
-                             [](const Entry& e, Int32 key) { return e.id < key; });
-  if (it == entries_.end() || it->id != id) return false;
-  const size_t pos = static_cast<size_t>(it - entries_.begin());
-  entries_.erase(it);
-  if (!indexStale_ && !index_.empty()) index_[static_cast<size_t>(id - indexBase_)] = 0;  // a present id is in range
-  Reindex(pos, id);
+  const auto it = std::lower_bound(ids_.begin(), ids_.end(), id);
+  if (it == ids_.end() || *it != id) return false;
+  values_.erase(values_.begin() + (it - ids_.begin()));
+  ids_.erase(it);
+  UInt64 bit = 0;
+  IndexBlock* b = BlockOf(id, &bit);
+  if (!b) {
+    indexStale_ = true;  // stale already, or binary search: a narrower range may now index
+    return true;
+  }
+  b->present &= ~bit;
+  for (++b; b != index_.data() + index_.size(); ++b) --b->before;
   return true;
 }
