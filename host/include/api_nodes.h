@@ -140,8 +140,14 @@ class BaseList2D : public GeListNode {
   BaseContainer data_;
   bool hasContainer_ = true;
   String name_;
-  UInt64 stamp_[2] = {1, 1};        // matrix, data change counters
-  UInt64 checkpoint_[2] = {0, 0};   // their values at the end of the last evaluation
+  // Change state on the host's clock, which every change and every document checkpoint
+  // advances: a node is changed when its last change (matrix, data) comes after the last
+  // checkpoint it went through. A document's checkpoint covers the nodes that were in it
+  // then (joined before it); leaving a document keeps what it covered in lastCheckpoint_.
+  UInt64 changedAt_[2];
+  UInt64 lastCheckpoint_ = 0;
+  UInt64 joinedAt_ = 0;
+  UInt64 LastCheckpoint() const;
   std::vector<std::unique_ptr<CTrack>> tracks_;
 };
 
@@ -256,6 +262,7 @@ class BaseDocument {
   std::vector<UndoRecord> undo_;
   std::vector<MessageRecord> messages_;
   Int32 events_ = 0;
+  UInt64 checkpointAt_ = 0;  // the host's clock at the last checkpoint
 };
 
 BaseDocument* GetActiveDocument();

@@ -39,14 +39,6 @@ Int32 TagPriority(BaseTag* tag) {
   return prio ? prio->GetPipelinePriority() : EXECUTIONPRIORITY_EXPRESSION;
 }
 
-void CheckpointTree(BaseObject* op) {
-  for (; op; op = op->GetNext()) {
-    NodeAccess::Checkpoint(op);
-    for (BaseTag* t = op->GetFirstTag(); t; t = t->GetNext()) NodeAccess::Checkpoint(t);
-    CheckpointTree(op->GetDown());
-  }
-}
-
 // GetDEnabling of the node's plug-in (bare nodes: always enabled).
 bool Enabled(BaseList2D* node, const DescID& id, const GeData& value) {
   NodeData* nd = node->GetNodeData();
@@ -114,7 +106,7 @@ void hostlayer::EvaluateDocument(BaseDocument* doc) {
 }
 
 void hostlayer::CheckpointDocument(BaseDocument* doc) {
-  if (doc) CheckpointTree(doc->GetFirstObject());
+  if (doc) NodeAccess::Checkpoint(doc);
 }
 
 PanelResult hostlayer::PanelSetParameter(BaseList2D* node, Int32 id, const GeData& value) {

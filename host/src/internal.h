@@ -7,17 +7,20 @@
 
 namespace hostlayer {
 
+// The host's change clock: every call returns a later time.
+UInt64 Tick();
+
 // Access to the nodes' private state for the host's own code.
 struct NodeAccess {
   static void SetNodeData(GeListNode* n, NodeData* d) { n->nodeData_.reset(d); }
   static BaseContainer& Data(BaseList2D* n) { return n->data_; }
   static void SetHasContainer(BaseList2D* n, bool has) { n->hasContainer_ = has; }
-  static void Checkpoint(BaseList2D* n) {
-    n->checkpoint_[0] = n->stamp_[0];
-    n->checkpoint_[1] = n->stamp_[1];
-  }
+  // Ends the document's change state for every node in it, at once.
+  static void Checkpoint(BaseDocument* doc) { doc->checkpointAt_ = Tick(); }
+  static UInt64 CheckpointAt(const BaseDocument* doc) { return doc->checkpointAt_; }
   static bool IsTag(const GeListNode* n) { return n->isTag_; }
   static void SetDocTree(GeListNode* n, BaseDocument* doc);
+  static void LeaveDocument(BaseList2D* n, BaseDocument* doc);
   static BaseDocument* Doc(const GeListNode* n) { return n->doc_; }
   static void RecordMessage(BaseDocument* doc, UInt64 node, Int32 type) {
     doc->messages_.push_back({node, type});

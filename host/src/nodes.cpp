@@ -89,12 +89,31 @@ BaseList2D* hostlayer::LookupNode(UInt64 id) {
   return id < table.size() ? table[id] : nullptr;
 }
 
-void NodeAccess::SetDocTree(GeListNode* n, BaseDocument* doc) {
+namespace {
+// A node leaving its document keeps the checkpoints it went through there.
+void MoveToDocument(BaseList2D* n, BaseDocument* doc) {
+  if (n->GetDocument() == doc) return;
+  NodeAccess::LeaveDocument(n, doc);
+}
+}  // namespace
+
+void NodeAccess::LeaveDocument(BaseList2D* n, BaseDocument* doc) {
+  n->lastCheckpoint_ = n->LastCheckpoint();
+  n->joinedAt_ = Tick();
   n->doc_ = doc;
+}
+
+void NodeAccess::SetDocTree(GeListNode* n, BaseDocument* doc) {
+  MoveToDocument(static_cast<BaseList2D*>(n), doc);
   if (n->isTag_) return;
   auto* op = static_cast<BaseObject*>(n);
-  for (BaseTag* t = op->GetFirstTag(); t; t = t->GetNext()) t->doc_ = doc;
+  for (BaseTag* t = op->GetFirstTag(); t; t = t->GetNext()) MoveToDocument(t, doc);
   for (GeListNode* c = n->down_; c; c = c->next_) SetDocTree(c, doc);
+}
+
+UInt64 hostlayer::Tick() {
+  static UInt64 clock = 0;
+  return ++clock;
 }
 
 BaseDocument* GetActiveDocument() { return g_activeDocument; }
@@ -171,6 +190,8 @@ void GeListNode::Remove() {
 
 // ---------------------------------------------------------------------------------------
 BaseList2D::BaseList2D(Int32 type) : GeListNode(type) {
+  // A new node counts as changed until its first checkpoint.
+  changedAt_[0] = changedAt_[1] = Tick();
   RegisterNode(this);
   if (TakeContainerlessNode()) hasContainer_ = false;
 }
@@ -178,14 +199,24 @@ BaseList2D::BaseList2D(Int32 type) : GeListNode(type) {
 BaseList2D::~BaseList2D() { UnregisterNode(GetNodeId()); }
 
 Bool BaseList2D::IsDirty(DIRTYFLAGS flags) const {
-  if ((flags & DIRTYFLAGS_MATRIX) && stamp_[0] != checkpoint_[0]) return true;
-  if ((flags & DIRTYFLAGS_DATA) && stamp_[1] != checkpoint_[1]) return true;
+  const UInt64 checkpoint = LastCheckpoint();
+  if ((flags & DIRTYFLAGS_MATRIX) && changedAt_[0] > checkpoint) return true;
+  if ((flags & DIRTYFLAGS_DATA) && changedAt_[1] > checkpoint) return true;
   return false;
 }
 
+UInt64 BaseList2D::LastCheckpoint() const {
+  const BaseDocument* doc = GetDocument();
+  const UInt64 docCheckpoint = doc ? NodeAccess::CheckpointAt(doc) : 0;
+  return docCheckpoint > joinedAt_ && docCheckpoint > lastCheckpoint_ ? docCheckpoint : lastCheckpoint_;
+}
+
 void BaseList2D::SetDirty(DIRTYFLAGS flags) {
-  if (flags & DIRTYFLAGS_MATRIX) ++stamp_[0];
-  if (flags & DIRTYFLAGS_DATA) ++stamp_[1];
+  if (flags & (DIRTYFLAGS_MATRIX | DIRTYFLAGS_DATA)) {
+    const UInt64 now = Tick();
+    if (flags & DIRTYFLAGS_MATRIX) changedAt_[0] = now;
+    if (flags & DIRTYFLAGS_DATA) changedAt_[1] = now;
+  }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -145,6 +145,41 @@ TEST_F(NodesTest, ChangeStateLastsUntilTheEndOfAnEvaluation) {
   EXPECT_FALSE(op->IsDirty(DIRTYFLAGS_DATA));
 }
 
+// A document's checkpoint covers the nodes in it at that moment; a node that leaves keeps
+// the checkpoints it went through and is not covered by those of a document it joins
+// later, so only its own changes make it changed.
+TEST_F(NodesTest, ChangeStateFollowsANodeBetweenDocuments) {
+  BaseDocument* other = BaseDocument::Alloc();
+  BaseObject* op = Add(Onull);
+  BaseObject* child = Add(Ojoint, op);
+  hostlayer::CheckpointDocument(doc);
+  hostlayer::CheckpointDocument(other);
+  EXPECT_FALSE(op->IsDirty(DIRTYFLAGS_DATA));
+
+  op->Remove();  // out of any document: still as it was
+  EXPECT_FALSE(op->IsDirty(DIRTYFLAGS_DATA));
+  EXPECT_FALSE(child->IsDirty(DIRTYFLAGS_MATRIX));
+  other->InsertObject(op, nullptr, nullptr);
+  EXPECT_FALSE(child->IsDirty(DIRTYFLAGS_MATRIX));
+  child->SetMl(Matrix(Vector(1, 0, 0), Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1)));
+  EXPECT_TRUE(child->IsDirty(DIRTYFLAGS_MATRIX));
+  hostlayer::CheckpointDocument(doc);  // not its document any more
+  EXPECT_TRUE(child->IsDirty(DIRTYFLAGS_MATRIX));
+  hostlayer::CheckpointDocument(other);
+  EXPECT_FALSE(child->IsDirty(DIRTYFLAGS_MATRIX));
+
+  // A new node joining a document that checkpointed before stays changed until the
+  // document's next checkpoint.
+  BaseObject* late = BaseObject::Alloc(Onull);
+  other->InsertObject(late, nullptr, nullptr);
+  EXPECT_TRUE(late->IsDirty(DIRTYFLAGS_DATA));
+  hostlayer::CheckpointDocument(doc);
+  EXPECT_TRUE(late->IsDirty(DIRTYFLAGS_DATA));
+  hostlayer::CheckpointDocument(other);
+  EXPECT_FALSE(late->IsDirty(DIRTYFLAGS_DATA));
+  BaseDocument::Free(other);
+}
+
 TEST_F(NodesTest, DocumentRecordsUndoEventsAndPlugInMessages) {
   BaseObject* op = Add(Onull);
   doc->AddUndo(UNDOTYPE_NEW, op);
