@@ -119,21 +119,34 @@ class SplineData : public CustomDataType {
   Int32 GetCustomType() const override { return CUSTOMDATATYPE_SPLINE; }
   std::unique_ptr<CustomDataType> Clone() const override;
 
+  SplineData() = default;
+  SplineData(const SplineData& b);
+  SplineData& operator=(const SplineData& b);
+
   // Replaces the curve by `count` knots spread evenly over x 0..1 on y = 0, zero tangents.
   Bool MakeKnots(Int32 count);
-  void DeleteAllKnots() { knots_.clear(); }
-  Int32 GetKnotCount() const { return static_cast<Int32>(knots_.size()); }
+  void DeleteAllKnots() { Resize(0); }
+  Int32 GetKnotCount() const { return count_; }
   CustomSplineKnot* GetKnot(Int32 i);
   const CustomSplineKnot* GetKnot(Int32 i) const;
   // Appends a knot (the caller keeps x rising).
-  void AddKnot(const CustomSplineKnot& k) { knots_.push_back(k); }
+  void AddKnot(const CustomSplineKnot& k);
 
   // The curve's point at x: exactly a knot's position at that knot's x, the end knot's
   // position outside the curve, (x, 0, 0) for a curve without knots. Never allocates.
   Vector GetPoint(Float x) const;
 
  private:
-  std::vector<CustomSplineKnot> knots_;
+  // Curves of a few knots (most motion curves) keep them inside the object, so that an
+  // evaluation reads one block of memory; longer ones keep them all in `more_`.
+  static constexpr Int32 kInlineKnots = 6;
+  Int32 count_ = 0;
+  CustomSplineKnot inline_[kInlineKnots];
+  std::vector<CustomSplineKnot> more_;
+  const CustomSplineKnot* Knots() const { return count_ <= kInlineKnots ? inline_ : more_.data(); }
+  CustomSplineKnot* Knots() { return count_ <= kInlineKnots ? inline_ : more_.data(); }
+  // New knots are zero knots.
+  void Resize(Int32 count);
 };
 
 // A list of node references, resolved in a document on access.

@@ -157,32 +157,63 @@ struct Segment {
 
 std::unique_ptr<CustomDataType> SplineData::Clone() const { return std::make_unique<SplineData>(*this); }
 
+SplineData::SplineData(const SplineData& b) : CustomDataType(b) { *this = b; }
+
+SplineData& SplineData::operator=(const SplineData& b) {
+  if (this == &b) return *this;
+  Resize(b.count_);
+  std::copy(b.Knots(), b.Knots() + b.count_, Knots());
+  return *this;
+}
+
+void SplineData::Resize(Int32 count) {
+  const Int32 old = count_;
+  if (count > kInlineKnots) {
+    if (old <= kInlineKnots) more_.assign(inline_, inline_ + old);
+    more_.resize(static_cast<size_t>(count));
+  } else {
+    if (old > kInlineKnots) std::copy(more_.begin(), more_.begin() + count, inline_);
+    more_.clear();
+    std::fill(inline_ + std::min(old, count), inline_ + count, CustomSplineKnot());
+  }
+  count_ = count;
+}
+
+void SplineData::AddKnot(const CustomSplineKnot& k) {
+  const CustomSplineKnot copy = k;  // `k` may be one of this curve's own knots
+  Resize(count_ + 1);
+  Knots()[count_ - 1] = copy;
+}
+
 Bool SplineData::MakeKnots(Int32 count) {
   if (count < 0) return false;
-  knots_.assign(static_cast<size_t>(count), CustomSplineKnot());
-  for (Int32 i = 1; i < count; ++i) knots_[static_cast<size_t>(i)].pos.x = static_cast<Float>(i) / (count - 1);
+  Resize(0);
+  Resize(count);
+  CustomSplineKnot* knots = Knots();
+  for (Int32 i = 1; i < count; ++i) knots[i].pos.x = static_cast<Float>(i) / (count - 1);
   return true;
 }
 
 CustomSplineKnot* SplineData::GetKnot(Int32 i) {
-  if (i < 0 || i >= GetKnotCount()) return nullptr;
-  return &knots_[static_cast<size_t>(i)];
+  if (i < 0 || i >= count_) return nullptr;
+  return &Knots()[i];
 }
 
 const CustomSplineKnot* SplineData::GetKnot(Int32 i) const {
-  if (i < 0 || i >= GetKnotCount()) return nullptr;
-  return &knots_[static_cast<size_t>(i)];
+  if (i < 0 || i >= count_) return nullptr;
+  return &Knots()[i];
 }
 
 // Where knots share an x (a segment of zero width) the later knot wins. A NaN x gives the
 // first knot, or the zero vector on a curve without knots.
 Vector SplineData::GetPoint(Float x) const {
-  if (knots_.empty()) return std::isnan(x) ? Vector() : Vector(x, 0.0, 0.0);
-  if (std::isnan(x) || x < knots_.front().pos.x) return knots_.front().pos;
-  if (x >= knots_.back().pos.x) return knots_.back().pos;
-  // First segment whose end lies beyond x: knots_[k].pos.x <= x < knots_[k + 1].pos.x.
-  size_t k = 0;
-  while (!(x < knots_[k + 1].pos.x)) ++k;
-  if (x == knots_[k].pos.x) return knots_[k].pos;
-  return Segment(knots_[k], knots_[k + 1]).Solve(x);
+  const CustomSplineKnot* knots = Knots();
+  if (count_ == 0) return std::isnan(x) ? Vector() : Vector(x, 0.0, 0.0);
+  if (std::isnan(x) || x < knots[0].pos.x) return knots[0].pos;
+  if (x >= knots[count_ - 1].pos.x) return knots[count_ - 1].pos;
+  // First segment whose end lies beyond x: knots[k].pos.x <= x < knots[k + 1].pos.x.
+  Int32 k = 0;
+  while (!(x < knots[k + 1].pos.x)) ++k;
+  if (x == knots[k].pos.x) return knots[k].pos;
+  return Segment(knots[k], knots[k + 1]).Solve(x);
 }

@@ -171,3 +171,32 @@ TEST(SplineCurve, FastSolverStaysWithinTheAllowanceOfTheBisection) {
   }
   EXPECT_EQ(mismatches, 0);
 }
+
+// Knots live inside the curve up to a few and on the heap beyond: every count keeps them,
+// across growing, shrinking, copying and adding a curve's own knot.
+TEST(SplineCurve, KnotsSurviveEveryCountAndCopy) {
+  SplineData s;
+  for (Int32 n = 1; n <= 12; ++n) {
+    s.AddKnot(Knot((n - 1) / 11.0, n * 0.5, {-0.01, 0.0, 0.0}, {0.01, 0.0, 0.0}));
+    ASSERT_EQ(s.GetKnotCount(), n);
+    for (Int32 i = 0; i < n; ++i) ASSERT_EQ(s.GetKnot(i)->pos.y, (i + 1) * 0.5) << n << " " << i;
+    const SplineData copy = s;
+    SplineData assigned;
+    assigned.MakeKnots(9);
+    assigned = copy;
+    for (Float x : {0.0, 0.13, 0.5, 0.77, 1.0}) {
+      EXPECT_EQ(copy.GetPoint(x), s.GetPoint(x));
+      EXPECT_EQ(assigned.GetPoint(x), s.GetPoint(x));
+    }
+  }
+  s.AddKnot(*s.GetKnot(0));  // its own knot, while the knots move
+  EXPECT_EQ(s.GetKnot(12)->pos, s.GetKnot(0)->pos);
+  ASSERT_TRUE(s.MakeKnots(3));  // back inside: fresh knots
+  EXPECT_EQ(s.GetKnot(1)->pos, Vector(0.5, 0.0, 0.0));
+  EXPECT_EQ(s.GetKnot(2)->rightTangent, Vector());
+  s.DeleteAllKnots();
+  EXPECT_EQ(s.GetKnotCount(), 0);
+  EXPECT_EQ(s.GetKnot(0), nullptr);
+  s.AddKnot(Knot(0.25, 1.0));
+  EXPECT_EQ(s.GetPoint(0.7), Vector(0.25, 1.0, 0.0));
+}
