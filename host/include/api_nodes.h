@@ -96,8 +96,13 @@ class GeListNode : public C4DAtom {
   GeListNode* down_ = nullptr;
   BaseDocument* doc_ = nullptr;   // set on top-level objects and propagated on insertion
   bool isTag_ = false;
+  // An object's matrix cache flags (see BaseObject), kept beside the list links that
+  // invalidating a subtree walks, so that the walk reads one cache line per object.
+  mutable bool mgValid_ = false;
+  mutable bool mgInverseValid_ = false;
   std::unique_ptr<NodeData> nodeData_;
   friend class C4DAtom;
+  friend class BaseObject;
 };
 
 inline Bool C4DAtom::IsInstanceOf(Int32 type) const {
@@ -190,13 +195,11 @@ class BaseObject : public BaseList2D {
   void InvalidateMg();
   const Matrix& ComputeMg() const;
   Matrix ml_;
-  // The global matrix as last computed. Valid only while every ancestor's is valid too, so
-  // that invalidating a subtree can stop at an object already out of date.
+  // The global matrix as last computed (mgValid_). Valid only while every ancestor's is
+  // valid too, so that invalidating a subtree can stop at an object already out of date.
   mutable Matrix mg_;
-  mutable Bool mgValid_ = false;
-  // The inverse of mg_, computed when a child is placed by its global matrix (a hand's
-  // fingers share their hand's) and out of date whenever mg_ is.
-  mutable Bool mgInverseValid_ = false;
+  // The inverse of mg_ (mgInverseValid_), computed when a child is placed by its global
+  // matrix (a hand's fingers share their hand's) and out of date whenever mg_ is.
   mutable Matrix mgInverse_;
   const Matrix& GetMgInverse() const;
   BaseTag* firstTag_ = nullptr;
