@@ -138,7 +138,9 @@ class Soak {
     // The recording tags did record: the check read keys.
     Int32 tracks = 0;
     hostlayer::ForEachObject(c_.doc, [&](BaseObject* op) { tracks += op->GetTrackCount(); });
-    if (frames > 0) EXPECT_GT(tracks, 0);
+    if (frames > 0) {
+      EXPECT_GT(tracks, 0);
+    }
   }
 
  private:

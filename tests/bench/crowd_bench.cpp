@@ -5,7 +5,7 @@
 // alone, a motion-curve evaluation, container reads and writes and SetMg on a joint. Every
 // benchmark counts the heap allocations of its timed loop (0 expected).
 //
-// The full figures: build in Release and run build-rel/tests/bench/qiv_crowd_bench.
+// The full figures: build in Release and run build/tests/bench/qiv_crowd_bench (see the README).
 #include <benchmark/benchmark.h>
 
 #include <map>

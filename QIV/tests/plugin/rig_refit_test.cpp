@@ -232,7 +232,8 @@ class RefitLinksTest : public HipRefitTest, public ::testing::WithParamInterface
     for (const auto* ids : {&c.required, &c.optional}) {
       for (Int32 id : *ids) {
         if (id == except || id == c.trigger) continue;
-        bc->SetLink(id, id == HIPHANDLE_CHARACTER ? hip : Joint(Vector(3.0 * ++n, 70 + n, 1), parent));
+        if (id != HIPHANDLE_CHARACTER) ++n;
+        bc->SetLink(id, id == HIPHANDLE_CHARACTER ? hip : Joint(Vector(3.0 * n, 70 + n, 1), parent));
       }
     }
     BaseObject* last = c.trigger == except                ? nullptr
