@@ -82,12 +82,7 @@ struct Segment {
     const Float e = 2.0 * (margin + (settled ? xLeft : 0.0)) / slope + (settled ? 0.0 : 2.0 * h);
     const Float a = std::max(t - e, 0.0), b = std::min(t + e, 1.0);
     if (!(a == 0.0 || XAt(a) < x - margin) || !(b == 1.0 || XAt(b) > x + margin)) return l;
-    l.proven = true;
-    l.t = t;
-    l.a = a;
-    l.b = b;
-    l.e = e;
-    return l;
+    return {true, t, a, b, e};
   }
 
   // How far At(t) can lie from At(bisection's answer) in any coordinate. That answer lies
