@@ -20,7 +20,7 @@ struct NodeAccess {
   static UInt64 CheckpointAt(const BaseDocument* doc) { return doc->checkpointAt_; }
   static bool IsTag(const GeListNode* n) { return n->isTag_; }
   static void SetDocTree(GeListNode* n, BaseDocument* doc);
-  static void LeaveDocument(BaseList2D* n, BaseDocument* doc);
+  static void MoveToDocument(BaseList2D* n, BaseDocument* doc);
   static BaseDocument* Doc(const GeListNode* n) { return n->doc_; }
   static void RecordMessage(BaseDocument* doc, UInt64 node, Int32 type) {
     doc->messages_.push_back({node, type});

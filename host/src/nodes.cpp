@@ -89,15 +89,9 @@ BaseList2D* hostlayer::LookupNode(UInt64 id) {
   return id < table.size() ? table[id] : nullptr;
 }
 
-namespace {
 // A node leaving its document keeps the checkpoints it went through there.
-void MoveToDocument(BaseList2D* n, BaseDocument* doc) {
-  if (n->GetDocument() == doc) return;
-  NodeAccess::LeaveDocument(n, doc);
-}
-}  // namespace
-
-void NodeAccess::LeaveDocument(BaseList2D* n, BaseDocument* doc) {
+void NodeAccess::MoveToDocument(BaseList2D* n, BaseDocument* doc) {
+  if (n->doc_ == doc) return;
   n->lastCheckpoint_ = n->LastCheckpoint();
   n->joinedAt_ = Tick();
   n->doc_ = doc;
@@ -283,8 +277,8 @@ void BaseObject::InvalidateMg() {
 }
 
 const Matrix& BaseObject::GetMgInverse() const {
-  if (!mgValid_ || !mgInverseValid_) {
-    mgInverse_ = ~(mgValid_ ? mg_ : ComputeMg());
+  if (!mgInverseValid_) {  // out of date whenever mg_ is
+    mgInverse_ = ~GetMg();
     mgInverseValid_ = true;
   }
   return mgInverse_;

@@ -3,6 +3,9 @@
 // evaluation must stay within kSplineAllowance of it in every coordinate.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 #include "api_data.h"
 
 namespace qivtest {
@@ -36,11 +39,14 @@ inline Vector ReferencePoint(const SplineData& s, Float x) {
   return ReferenceSegmentPoint(*s.GetKnot(k), *s.GetKnot(k + 1), x);
 }
 
-// The largest coordinate difference between two points.
+// The largest coordinate difference between two points; NaN when any coordinate is.
 inline Float Farthest(const Vector& a, const Vector& b) {
   const Vector d = a - b;
   Float m = 0.0;
-  for (Float c : {d.x, d.y, d.z}) m = (c < 0 ? -c : c) > m ? (c < 0 ? -c : c) : m;
+  for (Float c : {d.x, d.y, d.z}) {
+    if (std::isnan(c)) return c;
+    m = std::max(m, std::abs(c));
+  }
   return m;
 }
 
