@@ -205,6 +205,29 @@ class BaseObject : public BaseList2D {
   BaseTag* firstTag_ = nullptr;
 };
 
+namespace hostlayer {
+// The node table: node id -> live node, null once freed (ids are never reused). Links are
+// resolved through it on every read, inline, since a frame reads many links.
+struct NodeTable {
+  BaseList2D* const* nodes = nullptr;
+  UInt64 size = 0;
+};
+extern NodeTable g_nodeTable;
+inline BaseList2D* LookupNode(UInt64 id) { return id < g_nodeTable.size ? g_nodeTable.nodes[id] : nullptr; }
+}  // namespace hostlayer
+
+inline BaseList2D* GeData::GetLink(const BaseDocument* doc, Int32 instanceOf) const {
+  if (type_ != DA_ALIASLINK || !doc) return nullptr;
+  BaseList2D* node = hostlayer::LookupNode(static_cast<UInt64>(u_.i));
+  if (!node || node->GetDocument() != doc) return nullptr;
+  if (instanceOf != 0 && !node->IsInstanceOf(instanceOf)) return nullptr;
+  return node;
+}
+
+inline BaseObject* BaseContainer::GetObjectLink(Int32 id, const BaseDocument* doc) const {
+  return static_cast<BaseObject*>(GetLink(id, doc, Obase));
+}
+
 class BaseTag : public BaseList2D {
  public:
   static BaseTag* Alloc(Int32 type);

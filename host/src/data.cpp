@@ -147,14 +147,6 @@ GeData GeData::MakeLink(const BaseList2D* node) {
 
 String GeData::GetString(const String& def) const { return type_ == DA_STRING ? *u_.s : def; }
 
-BaseList2D* GeData::GetLink(const BaseDocument* doc, Int32 instanceOf) const {
-  if (type_ != DA_ALIASLINK || !doc) return nullptr;
-  BaseList2D* node = LookupNode(static_cast<UInt64>(u_.i));
-  if (!node || node->GetDocument() != doc) return nullptr;
-  if (instanceOf != 0 && !node->IsInstanceOf(instanceOf)) return nullptr;
-  return node;
-}
-
 // ---------------------------------------------------------------------------------------
 namespace {
 constexpr Int64 kMaxIndexedRange = 1 << 16;
@@ -197,9 +189,6 @@ const GeData& BaseContainer::NilData() {
 
 String BaseContainer::GetString(Int32 id, const String& def) const { return GetData(id).GetString(def); }
 
-BaseObject* BaseContainer::GetObjectLink(Int32 id, const BaseDocument* doc) const {
-  return static_cast<BaseObject*>(GetLink(id, doc, Obase));
-}
 
 // The index block of a present or new id, null when the index cannot follow the change
 // (stale, empty, or the id outside its range).

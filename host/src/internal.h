@@ -37,10 +37,9 @@ struct NodeAccess {
   static void MarkTag(GeListNode* n) { n->isTag_ = true; }
 };
 
-// Node table: node id -> live node (null once freed). Ids are never reused.
+// Node table (see LookupNode): entering and leaving it.
 UInt64 RegisterNode(BaseList2D* node);
 void UnregisterNode(UInt64 id);
-BaseList2D* LookupNode(UInt64 id);
 
 // Allocation hooks.
 bool NodeAllocationAllowed(Int32 type);

@@ -7,8 +7,10 @@
 
 using namespace hostlayer;
 
+NodeTable hostlayer::g_nodeTable;
+
 namespace {
-std::vector<BaseList2D*>& NodeTable() {
+std::vector<BaseList2D*>& Nodes() {
   static std::vector<BaseList2D*> table(1, nullptr);  // id 0 is "no node"
   return table;
 }
@@ -72,21 +74,17 @@ void FreeNode(Node*& node) {
 
 // ---------------------------------------------------------------------------------------
 UInt64 hostlayer::RegisterNode(BaseList2D* node) {
-  auto& table = NodeTable();
+  auto& table = Nodes();
   UInt64 id = node->GetNodeId();
   if (table.size() <= id) table.resize(id + 1, nullptr);
   table[id] = node;
+  g_nodeTable = {table.data(), table.size()};
   return id;
 }
 
 void hostlayer::UnregisterNode(UInt64 id) {
-  auto& table = NodeTable();
+  auto& table = Nodes();
   if (id < table.size()) table[id] = nullptr;
-}
-
-BaseList2D* hostlayer::LookupNode(UInt64 id) {
-  auto& table = NodeTable();
-  return id < table.size() ? table[id] : nullptr;
 }
 
 // A node leaving its document keeps the checkpoints it went through there.

@@ -56,7 +56,8 @@ TEST_F(TrunkTest, HipControllerPullsByItsEffectiveWeight) {
 TEST_F(TrunkTest, SingularBaseFrameTakesTheControllersGlobalMatrix) {
   BaseObject* hip = AddController(HIPHANDLE_IK_HIP, Vector(5, 90, 0));
   hip->SetMg(Matrix(Vector(-3, 95, 7), Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1)));
-  w.base_matrix = Matrix(Vector(30, 0, -200), Vector(), Vector(0, 1, 0), Vector(0, 0, 1));
+  bc->SetMatrix(HIPHANDLE_BASE_MATRIX, Matrix(Vector(30, 0, -200), Vector(), Vector(0, 1, 0), Vector(0, 0, 1)));
+  StartWalkState(w, rig, bc, doc);
   TrunkControllers(w);
   EXPECT_EQ(V(HIPHANDLE_POSE_HIP_POINT), Vector(-3, 95, 7));
 }

@@ -8,7 +8,7 @@ namespace hiphandle::walk {
 Float LinkedController::Weight() const { return data->GetFloat(IKCTRL_WEIGHT); }
 
 Matrix LinkedController::Frame(const WalkState& w) const {
-  return ~(data->GetBool(IKCTRL_BASE_RELATIVE) ? w.base_matrix : w.rig_matrix) * op->GetMg();
+  return (data->GetBool(IKCTRL_BASE_RELATIVE) ? w.base_inverse : w.rig_inverse) * op->GetMg();
 }
 
 LinkedController ResolveController(const WalkState& w, Int32 link) {

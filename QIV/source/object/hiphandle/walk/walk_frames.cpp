@@ -1,5 +1,5 @@
 // The state's start: the rig's pointers, the walking base frame and the rig object's global
-// matrix, read once for the controller stages and the root motion.
+// matrix, read once for the controller stages and the root motion, and their inverses.
 #include "ohiphandle.h"
 #include "walk/walk_stages.h"
 
@@ -11,6 +11,8 @@ void StartWalkState(WalkState& w, BaseObject* op, BaseContainer* bc, BaseDocumen
   w.doc = doc;
   w.base_matrix = bc->GetMatrix(HIPHANDLE_BASE_MATRIX);
   w.rig_matrix = op->GetMg();
+  w.base_inverse = ~w.base_matrix;
+  w.rig_inverse = ~w.rig_matrix;
 }
 
 }  // namespace hiphandle::walk

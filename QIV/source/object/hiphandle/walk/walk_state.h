@@ -53,9 +53,12 @@ struct WalkState {
   BaseContainer* bc = nullptr;
   BaseDocument* doc = nullptr;
 
-  // The walking base frame and the rig object's global matrix, read once at the start.
+  // The walking base frame and the rig object's global matrix, read once at the start,
+  // with their inverses for the controllers' frames.
   Matrix base_matrix;
   Matrix rig_matrix;
+  Matrix base_inverse;
+  Matrix rig_inverse;
 
   // Body measures from the markers.
   Float spine_length = 0.0;  // hip marker to upper spine marker
