@@ -434,12 +434,7 @@ class BaseContainer {
   mutable Int32 indexBase_ = 0;
   mutable Bool indexStale_ = true;
 
-  static Int32 CountBits(UInt64 x) {
-    x = x - ((x >> 1) & 0x5555555555555555ULL);
-    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
-    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-    return static_cast<Int32>((x * 0x0101010101010101ULL) >> 56);
-  }
+  static Int32 CountBits(UInt64 x) { return __builtin_popcountll(x); }
   // The entry through a fresh, non-empty index.
   const GeData* IndexLookup(Int32 id) const {
     const UInt64 slot = static_cast<UInt64>(Int64{id} - indexBase_);
