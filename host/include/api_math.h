@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstdint>
 
 // Host types keep default visibility inside plug-ins built with hidden visibility.
@@ -71,9 +74,9 @@ struct Matrix {
       : off(o), v1(a1), v2(a2), v3(a3) {}
 
   // A point: offset plus the axes scaled by its coordinates.
-  Vector operator*(const Vector& p) const { return off + v1 * p.x + v2 * p.y + v3 * p.z; }
+  Vector operator*(const Vector& p) const { return Combine(off, p); }
   // A direction: the axes only.
-  Vector TransformVector(const Vector& d) const { return v1 * d.x + v2 * d.y + v3 * d.z; }
+  Vector TransformVector(const Vector& d) const { return Combine(Vector(), d, false); }
   // (A * B) * p == A * (B * p).
   Matrix operator*(const Matrix& b) const {
     return {(*this) * b.off, TransformVector(b.v1), TransformVector(b.v2), TransformVector(b.v3)};
@@ -84,6 +87,27 @@ struct Matrix {
   bool operator!=(const Matrix& b) const { return !(*this == b); }
 
   Float GetDeterminant() const { return Dot(v1, Cross(v2, v3)); }
+
+ private:
+  // ((start + v1 * c.x) + v2 * c.y) + v3 * c.z, the first term left out for a direction:
+  // x and y side by side in one register, in the same order of operations as z, so that
+  // every coordinate rounds as the plain sums do.
+  Vector Combine(const Vector& start, const Vector& c, bool withStart = true) const {
+#if defined(__SSE2__)
+    const __m128d cx = _mm_set1_pd(c.x), cy = _mm_set1_pd(c.y), cz = _mm_set1_pd(c.z);
+    const __m128d a1 = _mm_mul_pd(_mm_loadu_pd(&v1.x), cx);
+    __m128d xy = withStart ? _mm_add_pd(_mm_loadu_pd(&start.x), a1) : a1;
+    xy = _mm_add_pd(xy, _mm_mul_pd(_mm_loadu_pd(&v2.x), cy));
+    xy = _mm_add_pd(xy, _mm_mul_pd(_mm_loadu_pd(&v3.x), cz));
+    Vector r;
+    _mm_storeu_pd(&r.x, xy);
+    r.z = (withStart ? start.z + v1.z * c.x : v1.z * c.x) + v2.z * c.y + v3.z * c.z;
+    return r;
+#else
+    const Vector a1 = v1 * c.x;
+    return (withStart ? start + a1 : a1) + v2 * c.y + v3 * c.z;
+#endif
+  }
 };
 
 using Matrix64 = Matrix;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "api_math.h"
 
@@ -22,7 +23,40 @@ void ExpectMatrixNear(const Matrix& a, const Matrix& b, Float tol) {
 
 bool IsFinite(const Vector& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// One coordinate of M * p summed term by term, left to right, as written.
+Float PlainSum(Float start, Float a1, Float a2, Float a3, const Vector& p) {
+  Float sum = start + a1 * p.x;
+  sum = sum + a2 * p.y;
+  return sum + a3 * p.z;
+}
+
 }  // namespace
+
+// Points, directions and products round exactly as the plain sums of their terms, in every
+// coordinate, whatever the magnitudes.
+TEST(MatrixProduct, RoundsAsThePlainSums) {
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<Float> mantissa(-1.0, 1.0);
+  std::uniform_int_distribution<int> exponent(-30, 30);
+  auto value = [&] { return std::ldexp(mantissa(rng), exponent(rng)); };
+  auto vec = [&] { return Vector(value(), value(), value()); };
+  for (int i = 0; i < 2000; ++i) {
+    const Matrix m(vec(), vec(), vec(), vec());
+    const Vector p = vec();
+    const Vector point = m * p, dir = m.TransformVector(p);
+    EXPECT_EQ(point.x, PlainSum(m.off.x, m.v1.x, m.v2.x, m.v3.x, p));
+    EXPECT_EQ(point.y, PlainSum(m.off.y, m.v1.y, m.v2.y, m.v3.y, p));
+    EXPECT_EQ(point.z, PlainSum(m.off.z, m.v1.z, m.v2.z, m.v3.z, p));
+    EXPECT_EQ(dir.x, (m.v1.x * p.x + m.v2.x * p.y) + m.v3.x * p.z);
+    EXPECT_EQ(dir.y, (m.v1.y * p.x + m.v2.y * p.y) + m.v3.y * p.z);
+    EXPECT_EQ(dir.z, (m.v1.z * p.x + m.v2.z * p.y) + m.v3.z * p.z);
+    const Matrix n(p, vec(), vec(), vec());
+    const Matrix mn = m * n;
+    EXPECT_EQ(mn.off, m * n.off);
+    EXPECT_EQ(mn.v1, m.TransformVector(n.v1));
+    EXPECT_EQ(mn.v3, m.TransformVector(n.v3));
+  }
+}
 
 TEST(MatrixInverse, UndoesAnAffineMatrix) {
   const Matrix m({1.0, -2.0, 3.5}, {2.0, 0.5, 0.0}, {-1.0, 3.0, 0.25}, {0.5, 0.0, 4.0});
