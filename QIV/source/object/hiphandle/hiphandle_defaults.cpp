@@ -846,11 +846,11 @@ void WriteCurve(BaseContainer& bc, const CurveDefault& c) {
     const Int32 n = c.knotCount;
     for (Int32 i = 0; i < n; ++i) {
       const CurveKnot& k = kCurveKnots[c.firstKnot + i];
-      CustomSplineKnot* knot = s->GetKnot(i);
-      if (!knot) break;
-      knot->pos = Vector(k.x, k.y, 0.0);
-      if (i > 0) knot->leftTangent = Vector(k.lx, k.ly, 0.0);
-      if (i < n - 1) knot->rightTangent = Vector(k.rx, k.ry, 0.0);
+      CustomSplineKnot knot;
+      knot.pos = Vector(k.x, k.y, 0.0);
+      if (i > 0) knot.leftTangent = Vector(k.lx, k.ly, 0.0);
+      if (i < n - 1) knot.rightTangent = Vector(k.rx, k.ry, 0.0);
+      s->SetKnot(i, knot);
     }
   }
   bc.SetData(c.id, std::move(d));
