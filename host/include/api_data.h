@@ -143,12 +143,13 @@ class SplineData : public CustomDataType {
   struct alignas(64) Segment {
     static constexpr Int32 kGuessSteps = 8;
     Vector p1, p2;           // inner control points, their x clamped into the segment
-    Float margin = 0.0;      // bound on the rounding of x(t), in this evaluation and the reference's
-    Float bend = 0.0;        // 3 times the largest second difference of the control points' x
-    Float accel6 = 0.0;      // 6 times the largest second difference in any coordinate
-    Float rounding = 0.0;    // 32 eps times the largest control point coordinate
     Float guessScale = 0.0;  // kGuessSteps / width: x - x0 to a place in `guess`
+    Float roundX = 0.0;      // bound on the rounding of x(t) evaluated as the reference does
     float guess[kGuessSteps + 1] = {};  // t at evenly spaced x across the segment
+    float bend = 0.0f;       // 3 times the largest second difference of the control x, rounded up
+    Float gapMax = 0.0;      // Newton's answer this close to the reference's is close enough
+    Float accel6 = 0.0;      // 6 times the largest second difference in any coordinate
+    float rounding = 0.0f;   // 32 eps times the largest control point coordinate, rounded up
     Bool rises = false;      // x(t) never falls, so that Newton's answer can be proven
   };
   static Segment Describe(const CustomSplineKnot& a, const CustomSplineKnot& b);

@@ -75,20 +75,11 @@ Bezier::Bracket BracketAround(Float a, Float b) {
   return {static_cast<Float>(k) / kUnit, static_cast<Float>(k + (UInt64{1} << freeBits)) / kUnit};
 }
 
-// x(t) - x0 and its derivatives in powers of t: Newton's steps evaluate these (the proof
-// below does not rely on their rounding).
-struct PowerX {
-  Float c1, c2, c3;
-
-  explicit PowerX(const Bezier& c)
-      : c1(3.0 * (c.p1.x - c.p0.x)),
-        c2(3.0 * ((c.p2.x - c.p1.x) - (c.p1.x - c.p0.x))),
-        c3((c.p3.x - c.p0.x) - 3.0 * (c.p2.x - c.p1.x)) {}
-
-  Float At(Float t) const { return ((c3 * t + c2) * t + c1) * t; }
-  Float Slope(Float t) const { return (3.0 * c3 * t + 2.0 * c2) * t + c1; }
-  Float Bend(Float t) const { return 6.0 * c3 * t + 2.0 * c2; }
-};
+// The float at or above v (infinity above the float range).
+float UpToFloat(Float v) {
+  const float f = static_cast<float>(v);
+  return f < v ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
+}
 
 }  // namespace
 
@@ -101,20 +92,35 @@ SplineData::Segment SplineData::Describe(const CustomSplineKnot& a, const Custom
   seg.p1 = c.p1;
   seg.p2 = c.p2;
   seg.rises = c.RisesEverywhere();
+  // Evaluated as the reference does, x(t) carries at most 9 roundings of a sum of
+  // non-negative weights (summing to 1) times the control points' x; the last term covers
+  // products that underflow.
   const Float scale = std::max({std::abs(c.p0.x), std::abs(c.p1.x), std::abs(c.p2.x), std::abs(c.p3.x)});
-  seg.margin = 8.0 * kEps * scale;
+  seg.roundX = 5.0 * kEps * scale + 32.0 * std::numeric_limits<Float>::denorm_min();
   // |x''| is at most 6 times the largest second difference of the control points' x.
-  seg.bend = 3.0 * std::max(std::abs(c.p2.x - 2.0 * c.p1.x + c.p0.x), std::abs(c.p3.x - 2.0 * c.p2.x + c.p1.x));
-  Float accel = 0.0, size = 0.0;
+  seg.bend = UpToFloat(3.0 * std::max(std::abs(c.p2.x - 2.0 * c.p1.x + c.p0.x), std::abs(c.p3.x - 2.0 * c.p2.x + c.p1.x)));
+  // The curve's speed in any coordinate is at most 3 times the largest difference of
+  // neighbouring control points, its acceleration at most 6 times the largest second
+  // difference. Rounding the point at t and at the reference's answer costs at most
+  // `rounding`: an answer within gapMax of the reference's lies within kAllowance of it
+  // (gapMax is capped far above any proven gap, to bound the acceleration's share).
+  constexpr Float kGapCap = 1e-6;
+  Float speed = 0.0, accel = 0.0, size = 0.0;
   const Vector* p[4] = {&c.p0, &c.p1, &c.p2, &c.p3};
   for (Int32 i = 0; i < 4; ++i) {
     size = std::max({size, std::abs(p[i]->x), std::abs(p[i]->y), std::abs(p[i]->z)});
+    if (i < 1) continue;
+    const Vector d = *p[i] - *p[i - 1];
+    speed = std::max({speed, std::abs(d.x), std::abs(d.y), std::abs(d.z)});
     if (i < 2) continue;
-    const Vector d = *p[i] - *p[i - 1] * 2.0 + *p[i - 2];
-    accel = std::max({accel, std::abs(d.x), std::abs(d.y), std::abs(d.z)});
+    const Vector dd = *p[i] - *p[i - 1] * 2.0 + *p[i - 2];
+    accel = std::max({accel, std::abs(dd.x), std::abs(dd.y), std::abs(dd.z)});
   }
   seg.accel6 = 6.0 * accel;
-  seg.rounding = 32.0 * kEps * size;
+  seg.rounding = UpToFloat(32.0 * kEps * size);
+  const Float room = kAllowance - seg.rounding;
+  const Float gapMax = room / (3.0 * speed * (1.0 + 4.0 * kEps) + seg.accel6 * kGapCap) * (1.0 - 16.0 * kEps);
+  seg.gapMax = room > 0.0 ? std::min(gapMax, kGapCap) : 0.0;
   // The guesses need not be exact: twenty halvings of t.
   const Float width = c.p3.x - c.p0.x;
   seg.guessScale = width > 0.0 ? Segment::kGuessSteps / width : 0.0;
@@ -132,58 +138,88 @@ SplineData::Segment SplineData::Describe(const CustomSplineKnot& a, const Custom
   return seg;
 }
 
+namespace {
+
+// The reference's point, bisected from `br` (kept out of line: most evaluations never
+// come here).
+[[gnu::noinline, gnu::cold]] Vector BisectedPoint(const Vector& p0, const Vector& p1, const Vector& p2,
+                                                  const Vector& p3, Float x, Bezier::Bracket br, Float below,
+                                                  Float above) {
+  const Bezier c{p0, p1, p2, p3};
+  return c.At(c.Bisect(x, br, below, above));
+}
+
+}  // namespace
+
 // The point of the segment from p0 to p3 whose x is x, for p0.x < x < p3.x. The reference
 // answer bisects t from [0, 1]. Newton's answer is taken instead where it provably lies
 // within kAllowance of that in every coordinate; elsewhere the bisection runs, started from
-// the smallest bracket Newton's steps have proven.
-//
-// Where x(t) rises everywhere, Newton steps find the answer t* with an interval [a, b]
-// around it outside which every comparison x(t) < x comes out the same however x(t) is
-// rounded. The bisection's answer then lies in [a, b] (give or take one ulp of t), and its
-// first steps are known without evaluating them.
+// the smallest bracket that Newton's answer proves.
 Vector SplineData::Solve(const Vector& p0, const Segment& seg, const Vector& p3, Float x) {
-  const Bezier c{p0, seg.p1, seg.p2, p3};
-  if (!seg.rises) return c.At(c.Bisect(x, {0.0, 1.0}));
+  const Vector &p1 = seg.p1, &p2 = seg.p2;
+  if (!seg.rises) return BisectedPoint(p0, p1, p2, p3, x, {0.0, 1.0}, 0.0, 1.0);
+  const Float x0 = p0.x, x1 = p1.x, x2 = p2.x, x3 = p3.x;
   // The start: t between the guesses at the neighbouring evenly spaced x.
   constexpr Int32 kSteps = Segment::kGuessSteps;
-  Float u = (x - p0.x) * seg.guessScale;
+  const Float dx = x - x0;
+  Float u = dx * seg.guessScale;
   if (!(u > 0.0)) u = 0.0;
   if (!(u < kSteps)) u = kSteps;
   const Int32 i = std::min(static_cast<Int32>(u), kSteps - 1);
   const Float g0 = seg.guess[i], g1 = seg.guess[i + 1];
   Float t = g0 + (u - i) * (g1 - g0);
-  // Near the answer a Newton step of size h leaves an error in x of about |x''| h^2 / 2,
-  // at most `seg.bend` h^2: the steps stop once that is below a quarter of the rounding
-  // margin (or at a step below 1e-15). The check of [a, b] below is what proves the
-  // answer; the estimate only sizes [a, b].
-  const PowerX px(c);
-  const Float dx = x - p0.x;
-  Float h = 1.0, xLeft = 0.0;
-  Bool settled = false;
-  for (Int32 n = 0; n < 8 && h > 1e-15; ++n) {
-    const Float f = px.At(t) - dx, f1 = px.Slope(t), f2 = px.Bend(t);
-    const Float ff2 = f * f2, f1f1 = f1 * f1;
+  // Halley steps (Newton's where the correction would be large) on x(t) - x0 in powers of
+  // t: near the answer a step of size h leaves an error in x far below `seg.bend` h^2, and
+  // the steps stop once that is below a quarter of the rounding bound. Only what is proven
+  // below counts.
+  const Float c1 = 3.0 * (x1 - x0), c2 = 3.0 * ((x2 - x1) - (x1 - x0)), c3 = (x3 - x0) - 3.0 * (x2 - x1);
+  for (Int32 n = 0; n < 8; ++n) {
+    const Float f = ((c3 * t + c2) * t + c1) * t - dx;
+    const Float f1 = (3.0 * c3 * t + 2.0 * c2) * t + c1, ff2 = f * (6.0 * c3 * t + 2.0 * c2), f1f1 = f1 * f1;
     const Float step = std::abs(ff2) < f1f1 ? f * f1 / (f1f1 - 0.5 * ff2) : f / f1;
     t = ClampValue(t - step, 0.0, 1.0);
-    h = std::abs(step);
-    xLeft = seg.bend * h * h;
-    settled = h < 1e-4 && xLeft <= 0.25 * seg.margin;
-    if (settled) break;
+    const Float h = std::abs(step);
+    if (!(h > 1e-15) || (h < 1e-4 && seg.bend * h * h <= 0.25 * seg.roundX)) break;
   }
-  const Vector v = c.VelocityAt(t);
-  if (!(v.x > 0.0)) return c.At(c.Bisect(x, {0.0, 1.0}));
-  const Float e = 2.0 * (seg.margin + (settled ? xLeft : 0.0)) / v.x + (settled ? 0.0 : 2.0 * h);
+  // The proof. The reference's x(t) lies within E = `seg.roundX` of the exact x(t) for any
+  // t, and so does `xt`, evaluated as the reference does: the exact x(t) lies within
+  // |xt - x| + E of x. With a lower bound on the exact slope at t (the rounding of `vx` is
+  // far below 8 E) and |x''| / 2 <= bend (8 E covers the rounding of the second
+  // differences), the exact x at distance d before or after t lies
+  // at least d (slope - bend d) lower or higher. Where that exceeds |xt - x| + 2 E, every t
+  // before a = t - d compares x(t) < x in the reference and none after b = t + d does: its
+  // answer lies in [a, b], give or take one ulp, and its halvings outside [a, b] are known.
+  const Float s = 1.0 - t;
+  const Float w0 = s * s * s, w1 = 3.0 * s * s * t, w2 = 3.0 * s * t * t, w3 = t * t * t;
+  const Float xt = x0 * w0 + x1 * w1 + x2 * w2 + x3 * w3;
+  const Float ss = s * s, st2 = 2.0 * s * t, tt = t * t;
+  const Float vx = ((x1 - x0) * ss + (x2 - x1) * st2 + (x3 - x2) * tt) * 3.0;
+  const Float roundX = seg.roundX, slope = vx - 8.0 * roundX, bend = seg.bend + 8.0 * roundX;
+  const Float need = (std::abs(xt - x) + 2.0 * roundX) * (1.0 + 16.0 * kEps);
+  if (!(slope > 0.0)) return BisectedPoint(p0, p1, p2, p3, x, {0.0, 1.0}, 0.0, 1.0);
+  const Float e = need * 1.001 / slope + kEps;
   const Float a = std::max(t - e, 0.0), b = std::min(t + e, 1.0);
-  if (!(a == 0.0 || c.XAt(a) < x - seg.margin) || !(b == 1.0 || c.XAt(b) > x + seg.margin))
-    return c.At(c.Bisect(x, {0.0, 1.0}));
-  // How far At(t) can lie from At(bisection's answer) in any coordinate. That answer lies
-  // in [t - e, t + e] give or take one ulp; over that distance the curve moves at most its
-  // speed at t plus its largest acceleration times the distance. Add the rounding of both
-  // evaluations.
+  // The distances from t to a and b (a side clamped at 0 or 1 needs no proof), rounded
+  // down to cover the rounding of t - a; the factors cover the rounding of the products.
+  Float before = t - a, after = b - t;
+  if (a == 0.0) before = after;
+  if (b == 1.0) after = before;
+  const Float rest = slope - bend * std::max(before, after);
+  if (!(rest >= 0.5 * slope && std::min(before, after) * (1.0 - kEps) * rest * (1.0 - 8.0 * kEps) > need))
+    return BisectedPoint(p0, p1, p2, p3, x, {0.0, 1.0}, 0.0, 1.0);
+  // How far the point at t can lie from the point at the bisection's answer in any
+  // coordinate. That answer lies within gap of t; over that distance the curve moves at
+  // most its speed at t plus its largest acceleration times the distance (at most its
+  // largest speed: `seg.gapMax`). Add the rounding of both evaluations.
   const Float gap = e + kEps;
-  const Float speed = std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}) * (1.0 + kEps * 16.0);
-  if ((speed + seg.accel6 * gap) * gap + seg.rounding <= kAllowance) return c.At(t);
-  return c.At(c.Bisect(x, BracketAround(a, b), a, b));
+  if (!(gap <= seg.gapMax)) {
+    const Float vy = ((p1.y - p0.y) * ss + (p2.y - p1.y) * st2 + (p3.y - p2.y) * tt) * 3.0;
+    const Float vz = ((p1.z - p0.z) * ss + (p2.z - p1.z) * st2 + (p3.z - p2.z) * tt) * 3.0;
+    const Float speed = std::max({std::abs(vx), std::abs(vy), std::abs(vz)}) * (1.0 + kEps * 16.0);
+    if (!((speed + seg.accel6 * gap) * gap + seg.rounding <= kAllowance))
+      return BisectedPoint(p0, p1, p2, p3, x, BracketAround(a, b), a, b);
+  }
+  return {xt, p0.y * w0 + p1.y * w1 + p2.y * w2 + p3.y * w3, p0.z * w0 + p1.z * w1 + p2.z * w2 + p3.z * w3};
 }
 
 std::unique_ptr<CustomDataType> SplineData::Clone() const { return std::make_unique<SplineData>(*this); }
