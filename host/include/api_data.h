@@ -141,11 +141,12 @@ class SplineData : public CustomDataType {
   // What evaluating one segment reads besides its two end points (the knots' positions),
   // derived from its two knots whenever one of them changes: two cache lines.
   struct alignas(64) Segment {
-    static constexpr Int32 kGuessSteps = 8;
+    static constexpr Int32 kGuessSteps = 16;
+    static constexpr Float kGuessUnit = 65535.0;  // a guess of t in units of 1 / kGuessUnit
     Vector p1, p2;           // inner control points, their x clamped into the segment
     Float guessScale = 0.0;  // kGuessSteps / width: x - x0 to a place in `guess`
     Float roundX = 0.0;      // bound on the rounding of x(t) evaluated as the reference does
-    float guess[kGuessSteps + 1] = {};  // t at evenly spaced x across the segment
+    uint16_t guess[kGuessSteps + 1] = {};  // t at evenly spaced x across the segment
     float bend = 0.0f;       // 3 times the largest second difference of the control x, rounded up
     Float gapMax = 0.0;      // Newton's answer this close to the reference's is close enough
     Float accel6 = 0.0;      // 6 times the largest second difference in any coordinate

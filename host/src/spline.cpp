@@ -125,7 +125,7 @@ SplineData::Segment SplineData::Describe(const CustomSplineKnot& a, const Custom
   const Float width = c.p3.x - c.p0.x;
   seg.guessScale = width > 0.0 ? Segment::kGuessSteps / width : 0.0;
   if (!std::isfinite(seg.guessScale)) seg.guessScale = 0.0;
-  seg.guess[Segment::kGuessSteps] = 1.0f;
+  seg.guess[Segment::kGuessSteps] = static_cast<uint16_t>(Segment::kGuessUnit);
   for (Int32 j = 1; j < Segment::kGuessSteps; ++j) {
     const Float x = c.p0.x + width * j / Segment::kGuessSteps;
     Float lo = 0.0, hi = 1.0;
@@ -133,7 +133,7 @@ SplineData::Segment SplineData::Describe(const CustomSplineKnot& a, const Custom
       const Float mid = lo + (hi - lo) * 0.5;
       (c.XAt(mid) < x ? lo : hi) = mid;
     }
-    seg.guess[j] = static_cast<float>(lo + (hi - lo) * 0.5);
+    seg.guess[j] = static_cast<uint16_t>(std::lround((lo + (hi - lo) * 0.5) * Segment::kGuessUnit));
   }
   return seg;
 }
@@ -167,28 +167,36 @@ Vector SplineData::Solve(const Vector& p0, const Segment& seg, const Vector& p3,
   if (!(u < kSteps)) u = kSteps;
   const Int32 i = std::min(static_cast<Int32>(u), kSteps - 1);
   const Float g0 = seg.guess[i], g1 = seg.guess[i + 1];
-  Float t = g0 + (u - i) * (g1 - g0);
-  // Halley steps (Newton's where the correction would be large) on x(t) - x0 in powers of
-  // t: near the answer a step of size h leaves an error in x far below `seg.bend` h^2, and
-  // the steps stop once that is below a quarter of the rounding bound. Only what is proven
-  // below counts.
+  Float t = (g0 + (u - i) * (g1 - g0)) * (1.0 / Segment::kGuessUnit);
+  // One Halley step (Newton's where its correction would be large), then Newton steps on
+  // x(t) - x0 in powers of t: near the answer a step of size h leaves an error in x of
+  // about |x''| h^2 / 2, at most `seg.bend` h^2, and the steps stop once that is below a
+  // quarter of the rounding bound. Only what is proven below counts.
   const Float c1 = 3.0 * (x1 - x0), c2 = 3.0 * ((x2 - x1) - (x1 - x0)), c3 = (x3 - x0) - 3.0 * (x2 - x1);
-  for (Int32 n = 0; n < 8; ++n) {
-    const Float f = ((c3 * t + c2) * t + c1) * t - dx;
-    const Float f1 = (3.0 * c3 * t + 2.0 * c2) * t + c1, ff2 = f * (6.0 * c3 * t + 2.0 * c2), f1f1 = f1 * f1;
-    const Float step = std::abs(ff2) < f1f1 ? f * f1 / (f1f1 - 0.5 * ff2) : f / f1;
-    t = ClampValue(t - step, 0.0, 1.0);
+  const Float c2x2 = 2.0 * c2, c3x3 = 3.0 * c3;
+  auto settled = [&](Float step) {
     const Float h = std::abs(step);
-    if (!(h > 1e-15) || (h < 1e-4 && seg.bend * h * h <= 0.25 * seg.roundX)) break;
+    return !(h > 1e-15) || (h < 1e-4 && seg.bend * h * h <= 0.25 * seg.roundX);
+  };
+  Float f = ((c3 * t + c2) * t + c1) * t - dx, f1 = (c3x3 * t + c2x2) * t + c1;
+  const Float ff2 = f * (2.0 * c3x3 * t + c2x2), f1f1 = f1 * f1;
+  Float step = std::abs(ff2) < f1f1 ? f * f1 / (f1f1 - 0.5 * ff2) : f / f1;
+  Float slopeInverse = 1.0 / f1;  // for sizing the proof's interval, without another division
+  t = ClampValue(t - step, 0.0, 1.0);
+  for (Int32 n = 0; n < 8 && !settled(step); ++n) {
+    f = ((c3 * t + c2) * t + c1) * t - dx;
+    slopeInverse = 1.0 / ((c3x3 * t + c2x2) * t + c1);
+    step = f * slopeInverse;
+    t = ClampValue(t - step, 0.0, 1.0);
   }
   // The proof. The reference's x(t) lies within E = `seg.roundX` of the exact x(t) for any
   // t, and so does `xt`, evaluated as the reference does: the exact x(t) lies within
   // |xt - x| + E of x. With a lower bound on the exact slope at t (the rounding of `vx` is
   // far below 8 E) and |x''| / 2 <= bend (8 E covers the rounding of the second
-  // differences), the exact x at distance d before or after t lies
-  // at least d (slope - bend d) lower or higher. Where that exceeds |xt - x| + 2 E, every t
-  // before a = t - d compares x(t) < x in the reference and none after b = t + d does: its
-  // answer lies in [a, b], give or take one ulp, and its halvings outside [a, b] are known.
+  // differences), the exact x at distance d before or after t lies at least
+  // d (slope - bend d) lower or higher. Where that exceeds |xt - x| + 2 E, every t before
+  // a = t - d compares x(t) < x in the reference and none after b = t + d does: its answer
+  // lies in [a, b], give or take one ulp, and its halvings outside [a, b] are known.
   const Float s = 1.0 - t;
   const Float w0 = s * s * s, w1 = 3.0 * s * s * t, w2 = 3.0 * s * t * t, w3 = t * t * t;
   const Float xt = x0 * w0 + x1 * w1 + x2 * w2 + x3 * w3;
@@ -196,17 +204,18 @@ Vector SplineData::Solve(const Vector& p0, const Segment& seg, const Vector& p3,
   const Float vx = ((x1 - x0) * ss + (x2 - x1) * st2 + (x3 - x2) * tt) * 3.0;
   const Float roundX = seg.roundX, slope = vx - 8.0 * roundX, bend = seg.bend + 8.0 * roundX;
   const Float need = (std::abs(xt - x) + 2.0 * roundX) * (1.0 + 16.0 * kEps);
-  if (!(slope > 0.0)) return BisectedPoint(p0, p1, p2, p3, x, {0.0, 1.0}, 0.0, 1.0);
-  const Float e = need * 1.001 / slope + kEps;
+  // a and b lie within a quarter eps of t -+ e (or at 0 or 1, where nothing is to prove):
+  // d = e - eps is safe; the factor covers the rounding of the product.
+  auto proves = [&](Float e) {
+    const Float rest = slope - bend * (e + kEps);
+    return rest >= 0.5 * slope && (e - kEps) * rest * (1.0 - 8.0 * kEps) > need;
+  };
+  Float e = need * 1.01 * slopeInverse + 2.0 * kEps;
+  if (!proves(e)) {
+    e = need * 1.001 / slope + 2.0 * kEps;
+    if (!(slope > 0.0) || !proves(e)) return BisectedPoint(p0, p1, p2, p3, x, {0.0, 1.0}, 0.0, 1.0);
+  }
   const Float a = std::max(t - e, 0.0), b = std::min(t + e, 1.0);
-  // The distances from t to a and b (a side clamped at 0 or 1 needs no proof), rounded
-  // down to cover the rounding of t - a; the factors cover the rounding of the products.
-  Float before = t - a, after = b - t;
-  if (a == 0.0) before = after;
-  if (b == 1.0) after = before;
-  const Float rest = slope - bend * std::max(before, after);
-  if (!(rest >= 0.5 * slope && std::min(before, after) * (1.0 - kEps) * rest * (1.0 - 8.0 * kEps) > need))
-    return BisectedPoint(p0, p1, p2, p3, x, {0.0, 1.0}, 0.0, 1.0);
   // How far the point at t can lie from the point at the bisection's answer in any
   // coordinate. That answer lies within gap of t; over that distance the curve moves at
   // most its speed at t plus its largest acceleration times the distance (at most its
