@@ -153,8 +153,9 @@ class SplineData : public CustomDataType {
     float rounding = 0.0f;   // 32 eps times the largest control point coordinate, rounded up
     Bool rises = false;      // x(t) never falls, so that Newton's answer can be proven
   };
-  static Segment Describe(const CustomSplineKnot& a, const CustomSplineKnot& b);
-  static Vector Solve(const Vector& p0, const Segment& seg, const Vector& p3, Float x);
+  // Inside the host library only: its own calls need no indirection.
+  [[gnu::visibility("hidden")]] static Segment Describe(const CustomSplineKnot& a, const CustomSplineKnot& b);
+  [[gnu::visibility("hidden")]] static Vector Solve(const Vector& p0, const Segment& seg, const Vector& p3, Float x);
 
   // Curves of a few knots (most motion curves) keep everything inside the object, so that
   // an evaluation reads one block of memory; longer ones keep it all on the heap. What an

@@ -27,12 +27,6 @@ struct Bezier {
     return p0.x * (s * s * s) + p1.x * (3.0 * s * s * t) + p2.x * (3.0 * s * t * t) + p3.x * (t * t * t);
   }
 
-  // dP/dt = 3 ((p1 - p0) (1-t)^2 + 2 (p2 - p1) t (1-t) + (p3 - p2) t^2).
-  Vector VelocityAt(Float t) const {
-    const Float s = 1.0 - t;
-    return ((p1 - p0) * (s * s) + (p2 - p1) * (2.0 * s * t) + (p3 - p2) * (t * t)) * 3.0;
-  }
-
   // dx/dt = 3 (a (1-t)^2 + 2 b t (1-t) + c t^2) with a, c >= 0 (the clamped control points):
   // never negative when b >= 0 or b^2 <= a c.
   Bool RisesEverywhere() const {
@@ -162,9 +156,7 @@ Vector SplineData::Solve(const Vector& p0, const Segment& seg, const Vector& p3,
   // The start: t between the guesses at the neighbouring evenly spaced x.
   constexpr Int32 kSteps = Segment::kGuessSteps;
   const Float dx = x - x0;
-  Float u = dx * seg.guessScale;
-  if (!(u > 0.0)) u = 0.0;
-  if (!(u < kSteps)) u = kSteps;
+  const Float u = dx * seg.guessScale;  // 0 <= u <= kSteps, give or take a rounding
   const Int32 i = std::min(static_cast<Int32>(u), kSteps - 1);
   const Float g0 = seg.guess[i], g1 = seg.guess[i + 1];
   Float t = (g0 + (u - i) * (g1 - g0)) * (1.0 / Segment::kGuessUnit);
@@ -200,6 +192,7 @@ Vector SplineData::Solve(const Vector& p0, const Segment& seg, const Vector& p3,
   const Float s = 1.0 - t;
   const Float w0 = s * s * s, w1 = 3.0 * s * s * t, w2 = 3.0 * s * t * t, w3 = t * t * t;
   const Float xt = x0 * w0 + x1 * w1 + x2 * w2 + x3 * w3;
+  // dP/dt = 3 ((p1 - p0) (1-t)^2 + 2 (p2 - p1) t (1-t) + (p3 - p2) t^2).
   const Float ss = s * s, st2 = 2.0 * s * t, tt = t * t;
   const Float vx = ((x1 - x0) * ss + (x2 - x1) * st2 + (x3 - x2) * tt) * 3.0;
   const Float roundX = seg.roundX, slope = vx - 8.0 * roundX, bend = seg.bend + 8.0 * roundX;
@@ -310,13 +303,15 @@ const CustomSplineKnot* SplineData::GetKnot(Int32 i) const {
 // Where knots share an x (a segment of zero width) the later knot wins. A NaN x gives the
 // first knot, or the zero vector on a curve without knots.
 Vector SplineData::GetPoint(Float x) const {
-  const Vector* points = Points();
   if (count_ == 0) return std::isnan(x) ? Vector() : Vector(x, 0.0, 0.0);
-  if (std::isnan(x) || x < points[0].x) return points[0];
+  const Bool inside = Inline();
+  const Vector* points = inside ? inlinePoints_ : morePoints_.data();
+  if (!(x >= points[0].x)) return points[0];
   if (x >= points[count_ - 1].x) return points[count_ - 1];
   // First segment whose end lies beyond x: points[k].x <= x < points[k + 1].x.
   Int32 k = 0;
   while (!(x < points[k + 1].x)) ++k;
   if (x == points[k].x) return points[k];
-  return Solve(points[k], Segments()[k], points[k + 1], x);
+  const Segment* segments = inside ? inlineSegments_ : moreSegments_.data();
+  return Solve(points[k], segments[k], points[k + 1], x);
 }
