@@ -115,7 +115,7 @@ SplineData::Segment SplineData::Describe(const CustomSplineKnot& a, const Custom
   const Float room = kAllowance - seg.rounding;
   const Float gapMax = room / (3.0 * speed * (1.0 + 4.0 * kEps) + seg.accel6 * kGapCap) * (1.0 - 16.0 * kEps);
   seg.gapMax = room > 0.0 ? std::min(gapMax, kGapCap) : 0.0;
-  // The guesses need not be exact: twenty halvings of t.
+  // The guesses need not be exact: sixteen halvings of t, as fine as their unit.
   const Float width = c.p3.x - c.p0.x;
   seg.guessScale = width > 0.0 ? Segment::kGuessSteps / width : 0.0;
   if (!std::isfinite(seg.guessScale)) seg.guessScale = 0.0;
@@ -123,7 +123,7 @@ SplineData::Segment SplineData::Describe(const CustomSplineKnot& a, const Custom
   for (Int32 j = 1; j < Segment::kGuessSteps; ++j) {
     const Float x = c.p0.x + width * j / Segment::kGuessSteps;
     Float lo = 0.0, hi = 1.0;
-    for (Int32 n = 0; n < 20; ++n) {
+    for (Int32 n = 0; n < 16; ++n) {
       const Float mid = lo + (hi - lo) * 0.5;
       (c.XAt(mid) < x ? lo : hi) = mid;
     }
