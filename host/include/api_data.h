@@ -153,6 +153,7 @@ class SplineData : public CustomDataType {
     float rounding = 0.0f;   // 32 eps times the largest control point coordinate, rounded up
     Bool rises = false;      // x(t) never falls, so that Newton's answer can be proven
   };
+  static_assert(sizeof(Segment) == 128, "a segment fills two cache lines");
   // Inside the host library only: its own calls need no indirection.
   [[gnu::visibility("hidden")]] static Segment Describe(const CustomSplineKnot& a, const CustomSplineKnot& b);
   [[gnu::visibility("hidden")]] static Vector Solve(const Vector& p0, const Segment& seg, const Vector& p3, Float x);
