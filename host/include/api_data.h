@@ -127,8 +127,9 @@ class SplineData : public CustomDataType {
   Bool MakeKnots(Int32 count);
   void DeleteAllKnots() { Resize(0); }
   Int32 GetKnotCount() const { return count_; }
-  CustomSplineKnot* GetKnot(Int32 i);
   const CustomSplineKnot* GetKnot(Int32 i) const;
+  // Replaces knot i; false (and nothing changed) for an index outside the curve.
+  Bool SetKnot(Int32 i, const CustomSplineKnot& k);
   // Appends a knot (the caller keeps x rising).
   void AddKnot(const CustomSplineKnot& k);
 
@@ -137,16 +138,48 @@ class SplineData : public CustomDataType {
   Vector GetPoint(Float x) const;
 
  private:
-  // Curves of a few knots (most motion curves) keep them inside the object, so that an
-  // evaluation reads one block of memory; longer ones keep them all in `more_`.
+  // What evaluating one segment reads besides its two end points (the knots' positions),
+  // derived from its two knots whenever one of them changes: two cache lines.
+  struct alignas(64) Segment {
+    static constexpr Int32 kGuessSteps = 16;
+    static constexpr Float kGuessUnit = 65535.0;  // a guess of t in units of 1 / kGuessUnit
+    Vector p1, p2;           // inner control points, their x clamped into the segment
+    Float guessScale = 0.0;  // kGuessSteps / width: x - x0 to a place in `guess`
+    Float roundX = 0.0;      // bound on the rounding of x(t) evaluated as the reference does
+    uint16_t guess[kGuessSteps + 1] = {};  // t at evenly spaced x across the segment
+    float bend = 0.0f;       // 3 times the largest second difference of the control x, rounded up
+    Float gapMax = 0.0;      // Newton's answer this close to the reference's is close enough
+    Float accel6 = 0.0;      // 6 times the largest second difference in any coordinate
+    float rounding = 0.0f;   // 32 eps times the largest control point coordinate, rounded up
+    Bool rises = false;      // x(t) never falls, so that Newton's answer can be proven
+  };
+  static_assert(sizeof(Segment) == 128, "a segment fills two cache lines");
+  // Inside the host library only: its own calls need no indirection.
+  [[gnu::visibility("hidden")]] static Segment Describe(const CustomSplineKnot& a, const CustomSplineKnot& b);
+  [[gnu::visibility("hidden")]] static Vector Solve(const Vector& p0, const Segment& seg, const Vector& p3, Float x);
+
+  // Curves of a few knots (most motion curves) keep everything inside the object, so that
+  // an evaluation reads one block of memory; longer ones keep it all on the heap. What an
+  // evaluation reads comes first: the knots' positions and the segments.
   static constexpr Int32 kInlineKnots = 6;
   Int32 count_ = 0;
+  Vector inlinePoints_[kInlineKnots];
+  Segment inlineSegments_[kInlineKnots - 1];
   CustomSplineKnot inline_[kInlineKnots];
   std::vector<CustomSplineKnot> more_;
-  const CustomSplineKnot* Knots() const { return count_ <= kInlineKnots ? inline_ : more_.data(); }
-  CustomSplineKnot* Knots() { return count_ <= kInlineKnots ? inline_ : more_.data(); }
-  // New knots are zero knots.
+  std::vector<Vector> morePoints_;
+  std::vector<Segment> moreSegments_;
+  Bool Inline() const { return count_ <= kInlineKnots; }
+  const CustomSplineKnot* Knots() const { return Inline() ? inline_ : more_.data(); }
+  CustomSplineKnot* Knots() { return Inline() ? inline_ : more_.data(); }
+  const Vector* Points() const { return Inline() ? inlinePoints_ : morePoints_.data(); }
+  Vector* Points() { return Inline() ? inlinePoints_ : morePoints_.data(); }
+  const Segment* Segments() const { return Inline() ? inlineSegments_ : moreSegments_.data(); }
+  Segment* Segments() { return Inline() ? inlineSegments_ : moreSegments_.data(); }
+  // New knots are zero knots, not yet derived.
   void Resize(Int32 count);
+  // Knots first..last changed: derives their points and the segments they bound.
+  void Derive(Int32 first, Int32 last);
 };
 
 // A list of node references, resolved in a document on access.

@@ -12,16 +12,10 @@ namespace {
 constexpr Float kAllowance = 1e-13;
 constexpr Float kEps = std::numeric_limits<Float>::epsilon();
 
-// Control points of one segment, with the inner x values clamped into the segment so
-// that x(t) rises monotonically.
-struct Segment {
-  Vector p0, p1, p2, p3;
-
-  Segment(const CustomSplineKnot& a, const CustomSplineKnot& b)
-      : p0(a.pos), p1(a.pos + a.rightTangent), p2(b.pos + b.leftTangent), p3(b.pos) {
-    p1.x = ClampValue(p1.x, p0.x, p3.x);
-    p2.x = ClampValue(p2.x, p0.x, p3.x);
-  }
+// Control points of one segment, with the inner x values clamped into the segment so that
+// x(t) rises monotonically: the form in which the reference evaluates x(t) and the point.
+struct Bezier {
+  const Vector &p0, &p1, &p2, &p3;
 
   Vector At(Float t) const {
     const Float s = 1.0 - t;
@@ -33,98 +27,6 @@ struct Segment {
     return p0.x * (s * s * s) + p1.x * (3.0 * s * s * t) + p2.x * (3.0 * s * t * t) + p3.x * (t * t * t);
   }
 
-  // The point whose x is x, for p0.x < x < p3.x. The reference answer bisects t until the
-  // bracket [lo, hi] (x(lo) < x <= x(hi)) holds two neighbouring doubles and takes the
-  // closer one. Newton's answer is taken instead where it provably lies within
-  // kAllowance of that in every coordinate; elsewhere the bisection runs, started from
-  // the smallest bracket Newton's steps have proven.
-  Vector Solve(Float x) const {
-    const Located l = Locate(x);
-    if (!l.proven) return At(Bisect(x, Bracket{0.0, 1.0}));
-    if (NewtonErrorBound(l) <= kAllowance) return At(l.t);
-    return At(Bisect(x, BracketAround(l.a, l.b)));
-  }
-
-  // Where x(t) rises everywhere, Newton steps find the answer t* with an interval [a, b]
-  // around it outside which every comparison x(t) < x comes out the same however x(t) is
-  // rounded. The bisection's answer then lies in [a, b] (give or take one ulp of t), and
-  // its first steps are known without evaluating them.
-  struct Located {
-    Bool proven = false;
-    Float t = 0.0, a = 0.0, b = 1.0;
-    Float e = 1.0;  // the half-width of [a, b] before clamping
-  };
-
-  Located Locate(Float x) const {
-    Located l;
-    if (!RisesEverywhere()) return l;
-    // Rounding error of XAt: far below this bound for any t in [0, 1].
-    const Float scale = std::max({std::abs(p0.x), std::abs(p1.x), std::abs(p2.x), std::abs(p3.x)});
-    const Float margin = 8.0 * std::numeric_limits<Float>::epsilon() * scale;
-    // Near the answer a Newton step of size h leaves an error in x of about |x''| h^2 / 2,
-    // and |x''| is at most 6 times the largest second difference of the control points'
-    // x: the steps stop once that is below a quarter of the rounding margin (or at a step
-    // below 1e-15). The check of [a, b] below is what proves the answer; the estimate only
-    // sizes [a, b].
-    const Float bend = 3.0 * std::max(std::abs(p2.x - 2.0 * p1.x + p0.x), std::abs(p3.x - 2.0 * p2.x + p1.x));
-    Float t = (x - p0.x) / (p3.x - p0.x), h = 1.0, xLeft = 0.0;
-    Bool settled = false;
-    for (Int32 i = 0; i < 8 && h > 1e-15; ++i) {
-      const Float step = (XAt(t) - x) / DxAt(t);
-      t = ClampValue(t - step, 0.0, 1.0);
-      h = std::abs(step);
-      xLeft = bend * h * h;
-      settled = h < 1e-4 && xLeft <= 0.25 * margin;
-      if (settled) break;
-    }
-    const Float slope = DxAt(t);
-    if (!(slope > 0.0)) return l;
-    const Float e = 2.0 * (margin + (settled ? xLeft : 0.0)) / slope + (settled ? 0.0 : 2.0 * h);
-    const Float a = std::max(t - e, 0.0), b = std::min(t + e, 1.0);
-    if (!(a == 0.0 || XAt(a) < x - margin) || !(b == 1.0 || XAt(b) > x + margin)) return l;
-    return {true, t, a, b, e};
-  }
-
-  // How far At(t) can lie from At(bisection's answer) in any coordinate. That answer lies
-  // in [a, b] = [t - e, t + e] give or take one ulp; over that distance the curve moves at
-  // most its speed at t plus its largest acceleration times the distance. Add the
-  // rounding of both evaluations.
-  Float NewtonErrorBound(const Located& l) const {
-    const Float gap = l.e + kEps;
-    const Vector v = VelocityAt(l.t);
-    Float accel = 0.0, size = 0.0;
-    const Vector* p[4] = {&p0, &p1, &p2, &p3};
-    for (Int32 i = 0; i < 4; ++i) {
-      size = std::max({size, std::abs(p[i]->x), std::abs(p[i]->y), std::abs(p[i]->z)});
-      if (i < 2) continue;
-      const Vector d = *p[i] - *p[i - 1] * 2.0 + *p[i - 2];
-      accel = std::max({accel, std::abs(d.x), std::abs(d.y), std::abs(d.z)});
-    }
-    const Float speed = std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}) * (1.0 + kEps * 16.0);
-    return (speed + 6.0 * accel * gap) * gap + 32.0 * kEps * size;
-  }
-
-  // dP/dt = 3 ((p1 - p0) (1-t)^2 + 2 (p2 - p1) t (1-t) + (p3 - p2) t^2).
-  Vector VelocityAt(Float t) const {
-    const Float s = 1.0 - t;
-    return ((p1 - p0) * (s * s) + (p2 - p1) * (2.0 * s * t) + (p3 - p2) * (t * t)) * 3.0;
-  }
-
-  // Bisection from [0, 1] only ever holds brackets [k / 2^n, (k + 1) / 2^n]: the smallest
-  // of them that holds [a, b], named by the common leading bits of a and b in 52-bit
-  // fixed point.
-  struct Bracket { Float lo, hi; };
-
-  static Bracket BracketAround(Float a, Float b) {
-    constexpr Float kUnit = 4503599627370496.0;  // 2^52
-    const UInt64 ia = static_cast<UInt64>(a * kUnit);
-    const UInt64 ib = std::min(static_cast<UInt64>(b * kUnit), static_cast<UInt64>(kUnit) - 1);
-    const UInt64 diff = ia ^ ib;
-    const Int32 freeBits = diff == 0 ? 0 : 64 - __builtin_clzll(diff);
-    const UInt64 k = ia >> freeBits << freeBits;
-    return {static_cast<Float>(k) / kUnit, static_cast<Float>(k + (UInt64{1} << freeBits)) / kUnit};
-  }
-
   // dx/dt = 3 (a (1-t)^2 + 2 b t (1-t) + c t^2) with a, c >= 0 (the clamped control points):
   // never negative when b >= 0 or b^2 <= a c.
   Bool RisesEverywhere() const {
@@ -132,23 +34,195 @@ struct Segment {
     return b >= 0.0 || b * b <= a * c;
   }
 
-  Float DxAt(Float t) const {
-    const Float s = 1.0 - t;
-    return 3.0 * (s * s * (p1.x - p0.x) + 2.0 * s * t * (p2.x - p1.x) + t * t * (p3.x - p2.x));
-  }
+  // Bisection from [0, 1] only ever holds brackets [k / 2^n, (k + 1) / 2^n].
+  struct Bracket { Float lo, hi; };
 
-  Float Bisect(Float x, Bracket br) const {
+  // The reference answer: bisect t until the bracket [lo, hi] (x(lo) < x <= x(hi)) holds two
+  // neighbouring doubles, take the closer one. Where x(t) < x is known to hold for every t
+  // up to `below` and to fail from `above` on, those halvings need no evaluation.
+  Float Bisect(Float x, Bracket br, Float below = 0.0, Float above = 1.0) const {
     Float lo = br.lo, hi = br.hi;
     for (;;) {
       const Float mid = lo + (hi - lo) * 0.5;
       if (mid <= lo || mid >= hi) break;
-      (XAt(mid) < x ? lo : hi) = mid;
+      if (mid <= below) {
+        lo = mid;
+      } else if (mid >= above) {
+        hi = mid;
+      } else {
+        (XAt(mid) < x ? lo : hi) = mid;
+      }
     }
     return x - XAt(lo) < XAt(hi) - x ? lo : hi;
   }
 };
 
+// The smallest bisection bracket that holds [a, b], named by the common leading bits of a
+// and b in 52-bit fixed point.
+Bezier::Bracket BracketAround(Float a, Float b) {
+  constexpr Float kUnit = 4503599627370496.0;  // 2^52
+  const UInt64 ia = static_cast<UInt64>(a * kUnit);
+  const UInt64 ib = std::min(static_cast<UInt64>(b * kUnit), static_cast<UInt64>(kUnit) - 1);
+  const UInt64 diff = ia ^ ib;
+  const Int32 freeBits = diff == 0 ? 0 : 64 - __builtin_clzll(diff);
+  const UInt64 k = ia >> freeBits << freeBits;
+  return {static_cast<Float>(k) / kUnit, static_cast<Float>(k + (UInt64{1} << freeBits)) / kUnit};
+}
+
+// The float at or above v (infinity above the float range).
+float UpToFloat(Float v) {
+  const float f = static_cast<float>(v);
+  return f < v ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
+}
+
 }  // namespace
+
+SplineData::Segment SplineData::Describe(const CustomSplineKnot& a, const CustomSplineKnot& b) {
+  Vector p1 = a.pos + a.rightTangent, p2 = b.pos + b.leftTangent;
+  p1.x = ClampValue(p1.x, a.pos.x, b.pos.x);
+  p2.x = ClampValue(p2.x, a.pos.x, b.pos.x);
+  const Bezier c{a.pos, p1, p2, b.pos};
+  Segment seg;
+  seg.p1 = c.p1;
+  seg.p2 = c.p2;
+  seg.rises = c.RisesEverywhere();
+  // Evaluated as the reference does, x(t) carries at most 9 roundings of a sum of
+  // non-negative weights (summing to 1) times the control points' x; the last term covers
+  // products that underflow.
+  const Float scale = std::max({std::abs(c.p0.x), std::abs(c.p1.x), std::abs(c.p2.x), std::abs(c.p3.x)});
+  seg.roundX = 5.0 * kEps * scale + 32.0 * std::numeric_limits<Float>::denorm_min();
+  // |x''| is at most 6 times the largest second difference of the control points' x.
+  seg.bend = UpToFloat(3.0 * std::max(std::abs(c.p2.x - 2.0 * c.p1.x + c.p0.x), std::abs(c.p3.x - 2.0 * c.p2.x + c.p1.x)));
+  // The curve's speed in any coordinate is at most 3 times the largest difference of
+  // neighbouring control points, its acceleration at most 6 times the largest second
+  // difference. Rounding the point at t and at the reference's answer costs at most
+  // `rounding`: an answer within gapMax of the reference's lies within kAllowance of it
+  // (gapMax is capped far above any proven gap, to bound the acceleration's share).
+  constexpr Float kGapCap = 1e-6;
+  Float speed = 0.0, accel = 0.0, size = 0.0;
+  const Vector* p[4] = {&c.p0, &c.p1, &c.p2, &c.p3};
+  for (Int32 i = 0; i < 4; ++i) {
+    size = std::max({size, std::abs(p[i]->x), std::abs(p[i]->y), std::abs(p[i]->z)});
+    if (i < 1) continue;
+    const Vector d = *p[i] - *p[i - 1];
+    speed = std::max({speed, std::abs(d.x), std::abs(d.y), std::abs(d.z)});
+    if (i < 2) continue;
+    const Vector dd = *p[i] - *p[i - 1] * 2.0 + *p[i - 2];
+    accel = std::max({accel, std::abs(dd.x), std::abs(dd.y), std::abs(dd.z)});
+  }
+  seg.accel6 = 6.0 * accel;
+  seg.rounding = UpToFloat(32.0 * kEps * size);
+  const Float room = kAllowance - seg.rounding;
+  const Float gapMax = room / (3.0 * speed * (1.0 + 4.0 * kEps) + seg.accel6 * kGapCap) * (1.0 - 16.0 * kEps);
+  seg.gapMax = room > 0.0 ? std::min(gapMax, kGapCap) : 0.0;
+  // The guesses need not be exact: sixteen halvings of t, as fine as their unit.
+  const Float width = c.p3.x - c.p0.x;
+  seg.guessScale = width > 0.0 ? Segment::kGuessSteps / width : 0.0;
+  if (!std::isfinite(seg.guessScale)) seg.guessScale = 0.0;
+  seg.guess[Segment::kGuessSteps] = static_cast<uint16_t>(Segment::kGuessUnit);
+  for (Int32 j = 1; j < Segment::kGuessSteps; ++j) {
+    const Float x = c.p0.x + width * j / Segment::kGuessSteps;
+    Float lo = 0.0, hi = 1.0;
+    for (Int32 n = 0; n < 16; ++n) {
+      const Float mid = lo + (hi - lo) * 0.5;
+      (c.XAt(mid) < x ? lo : hi) = mid;
+    }
+    seg.guess[j] = static_cast<uint16_t>(std::lround((lo + (hi - lo) * 0.5) * Segment::kGuessUnit));
+  }
+  return seg;
+}
+
+namespace {
+
+// The reference's point, bisected from `br` (kept out of line: most evaluations never
+// come here).
+[[gnu::noinline, gnu::cold]] Vector BisectedPoint(const Vector& p0, const Vector& p1, const Vector& p2,
+                                                  const Vector& p3, Float x, Bezier::Bracket br, Float below,
+                                                  Float above) {
+  const Bezier c{p0, p1, p2, p3};
+  return c.At(c.Bisect(x, br, below, above));
+}
+
+}  // namespace
+
+// The point of the segment from p0 to p3 whose x is x, for p0.x < x < p3.x. The reference
+// answer bisects t from [0, 1]. Newton's answer is taken instead where it provably lies
+// within kAllowance of that in every coordinate; elsewhere the bisection runs, started from
+// the smallest bracket that Newton's answer proves.
+Vector SplineData::Solve(const Vector& p0, const Segment& seg, const Vector& p3, Float x) {
+  const Vector &p1 = seg.p1, &p2 = seg.p2;
+  if (!seg.rises) return BisectedPoint(p0, p1, p2, p3, x, {0.0, 1.0}, 0.0, 1.0);
+  const Float x0 = p0.x, x1 = p1.x, x2 = p2.x, x3 = p3.x;
+  // The start: t between the guesses at the neighbouring evenly spaced x.
+  constexpr Int32 kSteps = Segment::kGuessSteps;
+  const Float dx = x - x0;
+  const Float u = dx * seg.guessScale;  // 0 <= u <= kSteps, give or take a rounding
+  const Int32 i = std::min(static_cast<Int32>(u), kSteps - 1);
+  const Float g0 = seg.guess[i], g1 = seg.guess[i + 1];
+  Float t = (g0 + (u - i) * (g1 - g0)) * (1.0 / Segment::kGuessUnit);
+  // One Halley step (Newton's where its correction would be large), then Newton steps on
+  // x(t) - x0 in powers of t: near the answer a step of size h leaves an error in x of
+  // about |x''| h^2 / 2, at most `seg.bend` h^2, and the steps stop once that is below a
+  // quarter of the rounding bound. Only what is proven below counts.
+  const Float c1 = 3.0 * (x1 - x0), c2 = 3.0 * ((x2 - x1) - (x1 - x0)), c3 = (x3 - x0) - 3.0 * (x2 - x1);
+  const Float c2x2 = 2.0 * c2, c3x3 = 3.0 * c3;
+  auto settled = [&](Float step) {
+    const Float h = std::abs(step);
+    return !(h > 1e-15) || (h < 1e-4 && seg.bend * h * h <= 0.25 * seg.roundX);
+  };
+  Float f = ((c3 * t + c2) * t + c1) * t - dx, f1 = (c3x3 * t + c2x2) * t + c1;
+  const Float ff2 = f * (2.0 * c3x3 * t + c2x2), f1f1 = f1 * f1;
+  Float step = std::abs(ff2) < f1f1 ? f * f1 / (f1f1 - 0.5 * ff2) : f / f1;
+  Float slopeInverse = 1.0 / f1;  // for sizing the proof's interval, without another division
+  t = ClampValue(t - step, 0.0, 1.0);
+  for (Int32 n = 0; n < 8 && !settled(step); ++n) {
+    f = ((c3 * t + c2) * t + c1) * t - dx;
+    slopeInverse = 1.0 / ((c3x3 * t + c2x2) * t + c1);
+    step = f * slopeInverse;
+    t = ClampValue(t - step, 0.0, 1.0);
+  }
+  // The proof. The reference's x(t) lies within E = `seg.roundX` of the exact x(t) for any
+  // t, and so does `xt`, evaluated as the reference does: the exact x(t) lies within
+  // |xt - x| + E of x. With a lower bound on the exact slope at t (the rounding of `vx` is
+  // far below 8 E) and |x''| / 2 <= bend (8 E covers the rounding of the second
+  // differences), the exact x at distance d before or after t lies at least
+  // d (slope - bend d) lower or higher. Where that exceeds |xt - x| + 2 E, every t before
+  // a = t - d compares x(t) < x in the reference and none after b = t + d does: its answer
+  // lies in [a, b], give or take one ulp, and its halvings outside [a, b] are known.
+  const Float s = 1.0 - t;
+  const Float w0 = s * s * s, w1 = 3.0 * s * s * t, w2 = 3.0 * s * t * t, w3 = t * t * t;
+  const Float xt = x0 * w0 + x1 * w1 + x2 * w2 + x3 * w3;
+  // dP/dt = 3 ((p1 - p0) (1-t)^2 + 2 (p2 - p1) t (1-t) + (p3 - p2) t^2).
+  const Float ss = s * s, st2 = 2.0 * s * t, tt = t * t;
+  const Float vx = ((x1 - x0) * ss + (x2 - x1) * st2 + (x3 - x2) * tt) * 3.0;
+  const Float roundX = seg.roundX, slope = vx - 8.0 * roundX, bend = seg.bend + 8.0 * roundX;
+  const Float need = (std::abs(xt - x) + 2.0 * roundX) * (1.0 + 16.0 * kEps);
+  // a and b lie within a quarter eps of t -+ e (or at 0 or 1, where nothing is to prove):
+  // d = e - eps is safe; the factor covers the rounding of the product.
+  auto proves = [&](Float e) {
+    const Float rest = slope - bend * (e + kEps);
+    return rest >= 0.5 * slope && (e - kEps) * rest * (1.0 - 8.0 * kEps) > need;
+  };
+  Float e = need * 1.01 * slopeInverse + 2.0 * kEps;
+  if (!proves(e)) {
+    e = need * 1.001 / slope + 2.0 * kEps;
+    if (!(slope > 0.0) || !proves(e)) return BisectedPoint(p0, p1, p2, p3, x, {0.0, 1.0}, 0.0, 1.0);
+  }
+  const Float a = std::max(t - e, 0.0), b = std::min(t + e, 1.0);
+  // How far the point at t can lie from the point at the bisection's answer in any
+  // coordinate. That answer lies within gap of t; over that distance the curve moves at
+  // most its speed at t plus its largest acceleration times the distance (at most its
+  // largest speed: `seg.gapMax`). Add the rounding of both evaluations.
+  const Float gap = e + kEps;
+  if (!(gap <= seg.gapMax)) {
+    const Float vy = ((p1.y - p0.y) * ss + (p2.y - p1.y) * st2 + (p3.y - p2.y) * tt) * 3.0;
+    const Float vz = ((p1.z - p0.z) * ss + (p2.z - p1.z) * st2 + (p3.z - p2.z) * tt) * 3.0;
+    const Float speed = std::max({std::abs(vx), std::abs(vy), std::abs(vz)}) * (1.0 + kEps * 16.0);
+    if (!((speed + seg.accel6 * gap) * gap + seg.rounding <= kAllowance))
+      return BisectedPoint(p0, p1, p2, p3, x, BracketAround(a, b), a, b);
+  }
+  return {xt, p0.y * w0 + p1.y * w1 + p2.y * w2 + p3.y * w3, p0.z * w0 + p1.z * w1 + p2.z * w2 + p3.z * w3};
+}
 
 std::unique_ptr<CustomDataType> SplineData::Clone() const { return std::make_unique<SplineData>(*this); }
 
@@ -158,26 +232,50 @@ SplineData& SplineData::operator=(const SplineData& b) {
   if (this == &b) return *this;
   Resize(b.count_);
   std::copy(b.Knots(), b.Knots() + b.count_, Knots());
+  std::copy(b.Points(), b.Points() + b.count_, Points());
+  std::copy(b.Segments(), b.Segments() + std::max(b.count_ - 1, 0), Segments());
   return *this;
 }
 
 void SplineData::Resize(Int32 count) {
-  const Int32 old = count_;
+  const Int32 old = count_, kept = std::min(old, count);
+  const Int32 keptSegments = std::max(kept - 1, 0);
   if (count > kInlineKnots) {
-    if (old <= kInlineKnots) more_.assign(inline_, inline_ + old);
+    if (old <= kInlineKnots) {
+      more_.assign(inline_, inline_ + old);
+      morePoints_.assign(inlinePoints_, inlinePoints_ + old);
+      moreSegments_.assign(inlineSegments_, inlineSegments_ + std::max(old - 1, 0));
+    }
     more_.resize(static_cast<size_t>(count));
+    morePoints_.resize(static_cast<size_t>(count));
+    moreSegments_.resize(static_cast<size_t>(count - 1));
   } else {
-    if (old > kInlineKnots) std::copy(more_.begin(), more_.begin() + count, inline_);
+    if (old > kInlineKnots) {
+      std::copy(more_.begin(), more_.begin() + kept, inline_);
+      std::copy(morePoints_.begin(), morePoints_.begin() + kept, inlinePoints_);
+      std::copy(moreSegments_.begin(), moreSegments_.begin() + keptSegments, inlineSegments_);
+    }
     more_.clear();
-    std::fill(inline_ + std::min(old, count), inline_ + count, CustomSplineKnot());
+    morePoints_.clear();
+    moreSegments_.clear();
+    std::fill(inline_ + kept, inline_ + count, CustomSplineKnot());
   }
   count_ = count;
+}
+
+void SplineData::Derive(Int32 first, Int32 last) {
+  const CustomSplineKnot* knots = Knots();
+  Vector* points = Points();
+  Segment* segments = Segments();
+  for (Int32 i = first; i <= last; ++i) points[i] = knots[i].pos;
+  for (Int32 i = std::max(first - 1, 0); i <= last && i + 1 < count_; ++i) segments[i] = Describe(knots[i], knots[i + 1]);
 }
 
 void SplineData::AddKnot(const CustomSplineKnot& k) {
   const CustomSplineKnot copy = k;  // `k` may be one of this curve's own knots
   Resize(count_ + 1);
   Knots()[count_ - 1] = copy;
+  Derive(count_ - 1, count_ - 1);
 }
 
 Bool SplineData::MakeKnots(Int32 count) {
@@ -186,12 +284,15 @@ Bool SplineData::MakeKnots(Int32 count) {
   Resize(count);
   CustomSplineKnot* knots = Knots();
   for (Int32 i = 1; i < count; ++i) knots[i].pos.x = static_cast<Float>(i) / (count - 1);
+  Derive(0, count - 1);
   return true;
 }
 
-CustomSplineKnot* SplineData::GetKnot(Int32 i) {
-  if (i < 0 || i >= count_) return nullptr;
-  return &Knots()[i];
+Bool SplineData::SetKnot(Int32 i, const CustomSplineKnot& k) {
+  if (i < 0 || i >= count_) return false;
+  Knots()[i] = k;
+  Derive(i, i);
+  return true;
 }
 
 const CustomSplineKnot* SplineData::GetKnot(Int32 i) const {
@@ -202,13 +303,15 @@ const CustomSplineKnot* SplineData::GetKnot(Int32 i) const {
 // Where knots share an x (a segment of zero width) the later knot wins. A NaN x gives the
 // first knot, or the zero vector on a curve without knots.
 Vector SplineData::GetPoint(Float x) const {
-  const CustomSplineKnot* knots = Knots();
   if (count_ == 0) return std::isnan(x) ? Vector() : Vector(x, 0.0, 0.0);
-  if (std::isnan(x) || x < knots[0].pos.x) return knots[0].pos;
-  if (x >= knots[count_ - 1].pos.x) return knots[count_ - 1].pos;
-  // First segment whose end lies beyond x: knots[k].pos.x <= x < knots[k + 1].pos.x.
+  const Bool inside = Inline();
+  const Vector* points = inside ? inlinePoints_ : morePoints_.data();
+  if (!(x >= points[0].x)) return points[0];
+  if (x >= points[count_ - 1].x) return points[count_ - 1];
+  // First segment whose end lies beyond x: points[k].x <= x < points[k + 1].x.
   Int32 k = 0;
-  while (!(x < knots[k + 1].pos.x)) ++k;
-  if (x == knots[k].pos.x) return knots[k].pos;
-  return Segment(knots[k], knots[k + 1]).Solve(x);
+  while (!(x < points[k + 1].x)) ++k;
+  if (x == points[k].x) return points[k];
+  const Segment* segments = inside ? inlineSegments_ : moreSegments_.data();
+  return Solve(points[k], segments[k], points[k + 1], x);
 }

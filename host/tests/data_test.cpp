@@ -101,7 +101,9 @@ TEST(GeDataTest, CustomDataIsDeepCopied) {
   ASSERT_NE(spline, nullptr);
   spline->MakeKnots(3);
   GeData b = a;
-  spline->GetKnot(1)->pos.y = 5.0;
+  CustomSplineKnot knot = *spline->GetKnot(1);
+  knot.pos.y = 5.0;
+  ASSERT_TRUE(spline->SetKnot(1, knot));
   auto* copy = static_cast<SplineData*>(b.GetCustomDataType(CUSTOMDATATYPE_SPLINE));
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy, spline);

@@ -54,7 +54,9 @@ TEST(SplineCurve, MakeKnotsSpreadsEvenly) {
 TEST(SplineCurve, CloneIsADeepCopy) {
   SplineData s = Wavy();
   auto copy = s.Clone();
-  s.GetKnot(0)->pos.y = 9.0;
+  CustomSplineKnot knot = *s.GetKnot(0);
+  knot.pos.y = 9.0;
+  ASSERT_TRUE(s.SetKnot(0, knot));
   auto* c = static_cast<SplineData*>(copy.get());
   EXPECT_EQ(c->GetCustomType(), CUSTOMDATATYPE_SPLINE);
   ASSERT_EQ(c->GetKnotCount(), 6);

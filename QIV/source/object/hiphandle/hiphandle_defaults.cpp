@@ -842,15 +842,16 @@ void WriteParam(BaseContainer& bc, const ParamDefault& p, const Matrix& baseMatr
 void WriteCurve(BaseContainer& bc, const CurveDefault& c) {
   GeData d(CUSTOMDATATYPE_SPLINE, DEFAULTVALUE);
   auto* s = static_cast<SplineData*>(d.GetCustomDataType(CUSTOMDATATYPE_SPLINE));
-  if (s && s->MakeKnots(c.knotCount)) {
+  if (s) {
     const Int32 n = c.knotCount;
+    s->DeleteAllKnots();
     for (Int32 i = 0; i < n; ++i) {
       const CurveKnot& k = kCurveKnots[c.firstKnot + i];
-      CustomSplineKnot* knot = s->GetKnot(i);
-      if (!knot) break;
-      knot->pos = Vector(k.x, k.y, 0.0);
-      if (i > 0) knot->leftTangent = Vector(k.lx, k.ly, 0.0);
-      if (i < n - 1) knot->rightTangent = Vector(k.rx, k.ry, 0.0);
+      CustomSplineKnot knot;
+      knot.pos = Vector(k.x, k.y, 0.0);
+      if (i > 0) knot.leftTangent = Vector(k.lx, k.ly, 0.0);
+      if (i < n - 1) knot.rightTangent = Vector(k.rx, k.ry, 0.0);
+      s->AddKnot(knot);
     }
   }
   bc.SetData(c.id, std::move(d));
