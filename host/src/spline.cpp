@@ -301,7 +301,8 @@ const CustomSplineKnot* SplineData::GetKnot(Int32 i) const {
 }
 
 // Where knots share an x (a segment of zero width) the later knot wins. A NaN x gives the
-// first knot, or the zero vector on a curve without knots.
+// first knot, or the zero vector on a curve without knots; where no knot after the first
+// lies beyond x (a NaN x on the last knot), the last knot.
 Vector SplineData::GetPoint(Float x) const {
   if (count_ == 0) return std::isnan(x) ? Vector() : Vector(x, 0.0, 0.0);
   const Bool inside = Inline();
@@ -310,7 +311,8 @@ Vector SplineData::GetPoint(Float x) const {
   if (x >= points[count_ - 1].x) return points[count_ - 1];
   // First segment whose end lies beyond x: points[k].x <= x < points[k + 1].x.
   Int32 k = 0;
-  while (!(x < points[k + 1].x)) ++k;
+  while (k + 1 < count_ && !(x < points[k + 1].x)) ++k;
+  if (k + 1 == count_) return points[count_ - 1];
   if (x == points[k].x) return points[k];
   const Segment* segments = inside ? inlineSegments_ : moreSegments_.data();
   return Solve(points[k], segments[k], points[k + 1], x);

@@ -146,6 +146,15 @@ TEST(SplineCurve, EdgeCases) {
   EXPECT_EQ(step.GetPoint(0.5), Vector(0.5, 1.0, 0.0));
   EXPECT_EQ(step.GetPoint(0.25).y, 0.0);
   EXPECT_DOUBLE_EQ(step.GetPoint(0.75).y, 1.0);
+
+  // A NaN x on the last knot: the search stops there and gives that knot, for curves kept
+  // inside the object and on the heap.
+  for (Int32 count : {3, 9}) {
+    SplineData broken;
+    for (Int32 i = 0; i < count; ++i) broken.AddKnot(Knot(i + 1 < count ? i * 0.1 : std::nan(""), 0.5 + i));
+    EXPECT_EQ(broken.GetPoint(5.0).y, 0.5 + (count - 1)) << count;
+    EXPECT_EQ(broken.GetPoint(-1.0).y, 0.5) << count;
+  }
 }
 
 // The fast evaluation against the reference bisection on any curve: steep, narrow,
