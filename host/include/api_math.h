@@ -4,10 +4,10 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#include <cstdint>
 
 // Host types keep default visibility inside plug-ins built with hidden visibility.
 #pragma GCC visibility push(default)

@@ -189,7 +189,6 @@ const GeData& BaseContainer::NilData() {
 
 String BaseContainer::GetString(Int32 id, const String& def) const { return GetData(id).GetString(def); }
 
-
 // The index block of a present or new id, null when the index cannot follow the change
 // (stale, empty, or the id outside its range).
 BaseContainer::IndexBlock* BaseContainer::BlockOf(Int32 id, UInt64* bit) {

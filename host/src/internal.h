@@ -18,7 +18,6 @@ struct NodeAccess {
   // Ends the document's change state for every node in it, at once.
   static void Checkpoint(BaseDocument* doc) { doc->checkpointAt_ = Tick(); }
   static UInt64 CheckpointAt(const BaseDocument* doc) { return doc->checkpointAt_; }
-  static bool IsTag(const GeListNode* n) { return n->isTag_; }
   static void SetDocTree(GeListNode* n, BaseDocument* doc);
   static void MoveToDocument(BaseList2D* n, BaseDocument* doc);
   static BaseDocument* Doc(const GeListNode* n) { return n->doc_; }

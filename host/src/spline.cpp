@@ -12,20 +12,30 @@ namespace {
 constexpr Float kAllowance = 1e-13;
 constexpr Float kEps = std::numeric_limits<Float>::epsilon();
 
+// The cubic Bezier weights at t, and a coordinate summed from them, in the one order of
+// operations in which the reference evaluates x(t) and the point.
+struct Weights {
+  Float w0, w1, w2, w3;
+  explicit Weights(Float t) {
+    const Float s = 1.0 - t;
+    w0 = s * s * s;
+    w1 = 3.0 * s * s * t;
+    w2 = 3.0 * s * t * t;
+    w3 = t * t * t;
+  }
+  Float Sum(Float a, Float b, Float c, Float d) const { return a * w0 + b * w1 + c * w2 + d * w3; }
+  Vector Point(const Vector& p0, const Vector& p1, const Vector& p2, const Vector& p3) const {
+    return {Sum(p0.x, p1.x, p2.x, p3.x), Sum(p0.y, p1.y, p2.y, p3.y), Sum(p0.z, p1.z, p2.z, p3.z)};
+  }
+};
+
 // Control points of one segment, with the inner x values clamped into the segment so that
-// x(t) rises monotonically: the form in which the reference evaluates x(t) and the point.
+// x(t) rises monotonically.
 struct Bezier {
   const Vector &p0, &p1, &p2, &p3;
 
-  Vector At(Float t) const {
-    const Float s = 1.0 - t;
-    return p0 * (s * s * s) + p1 * (3.0 * s * s * t) + p2 * (3.0 * s * t * t) + p3 * (t * t * t);
-  }
-
-  Float XAt(Float t) const {
-    const Float s = 1.0 - t;
-    return p0.x * (s * s * s) + p1.x * (3.0 * s * s * t) + p2.x * (3.0 * s * t * t) + p3.x * (t * t * t);
-  }
+  Vector At(Float t) const { return Weights(t).Point(p0, p1, p2, p3); }
+  Float XAt(Float t) const { return Weights(t).Sum(p0.x, p1.x, p2.x, p3.x); }
 
   // dx/dt = 3 (a (1-t)^2 + 2 b t (1-t) + c t^2) with a, c >= 0 (the clamped control points):
   // never negative when b >= 0 or b^2 <= a c.
@@ -189,11 +199,10 @@ Vector SplineData::Solve(const Vector& p0, const Segment& seg, const Vector& p3,
   // d (slope - bend d) lower or higher. Where that exceeds |xt - x| + 2 E, every t before
   // a = t - d compares x(t) < x in the reference and none after b = t + d does: its answer
   // lies in [a, b], give or take one ulp, and its halvings outside [a, b] are known.
-  const Float s = 1.0 - t;
-  const Float w0 = s * s * s, w1 = 3.0 * s * s * t, w2 = 3.0 * s * t * t, w3 = t * t * t;
-  const Float xt = x0 * w0 + x1 * w1 + x2 * w2 + x3 * w3;
+  const Weights w(t);
+  const Float xt = w.Sum(x0, x1, x2, x3);
   // dP/dt = 3 ((p1 - p0) (1-t)^2 + 2 (p2 - p1) t (1-t) + (p3 - p2) t^2).
-  const Float ss = s * s, st2 = 2.0 * s * t, tt = t * t;
+  const Float s = 1.0 - t, ss = s * s, st2 = 2.0 * s * t, tt = t * t;
   const Float vx = ((x1 - x0) * ss + (x2 - x1) * st2 + (x3 - x2) * tt) * 3.0;
   const Float roundX = seg.roundX, slope = vx - 8.0 * roundX, bend = seg.bend + 8.0 * roundX;
   const Float need = (std::abs(xt - x) + 2.0 * roundX) * (1.0 + 16.0 * kEps);
@@ -221,7 +230,7 @@ Vector SplineData::Solve(const Vector& p0, const Segment& seg, const Vector& p3,
     if (!((speed + seg.accel6 * gap) * gap + seg.rounding <= kAllowance))
       return BisectedPoint(p0, p1, p2, p3, x, BracketAround(a, b), a, b);
   }
-  return {xt, p0.y * w0 + p1.y * w1 + p2.y * w2 + p3.y * w3, p0.z * w0 + p1.z * w1 + p2.z * w2 + p3.z * w3};
+  return {xt, w.Sum(p0.y, p1.y, p2.y, p3.y), w.Sum(p0.z, p1.z, p2.z, p3.z)};
 }
 
 std::unique_ptr<CustomDataType> SplineData::Clone() const { return std::make_unique<SplineData>(*this); }
