@@ -100,6 +100,7 @@ class GeListNode : public C4DAtom {
   // invalidating a subtree walks, so that the walk reads one cache line per object.
   mutable bool mgValid_ = false;
   mutable bool mgInverseValid_ = false;
+  mutable bool mlPending_ = false;
   std::unique_ptr<NodeData> nodeData_;
   friend class C4DAtom;
   friend class BaseObject;
@@ -169,11 +170,16 @@ class BaseObject : public BaseList2D {
   BaseObject* GetUp() const { return static_cast<BaseObject*>(GeListNode::GetUp()); }
   BaseObject* GetDown() const { return static_cast<BaseObject*>(GeListNode::GetDown()); }
 
-  // Global matrix: the parent's global matrix times the local one. Nothing is normalised.
+  // Global matrix: the parent's global matrix times the local one, except that a matrix
+  // given to SetMg is returned as given until the object or an ancestor changes (the
+  // product would differ from it by rounding). Nothing is normalised.
   Matrix GetMg() const { return mgValid_ ? mg_ : ComputeMg(); }
-  Matrix GetMl() const { return ml_; }
+  Matrix GetMl() const { return GetMlRef(); }
   void SetMl(const Matrix& m);
-  // Stores inverse(parent's Mg) * m as the local matrix.
+  // Makes m the global matrix; the local one becomes inverse(parent's Mg) * m. Below an
+  // invertible parent that local is worked out when first read (GetMl, or GetMg after an
+  // ancestor moved), so a pose that sets every joint by its global matrix, parents first,
+  // inverts nothing.
   void SetMg(const Matrix& m);
 
   BaseTag* GetFirstTag() const { return firstTag_; }
@@ -194,10 +200,17 @@ class BaseObject : public BaseList2D {
   // Marks the cached global matrix of this object and of its whole subtree out of date.
   void InvalidateMg();
   const Matrix& ComputeMg() const;
-  Matrix ml_;
-  // The global matrix as last computed (mgValid_). Valid only while every ancestor's is
-  // valid too, so that invalidating a subtree can stop at an object already out of date.
+  // Works out the local matrix that SetMg left pending (mlPending_).
+  const Matrix& SettleMl() const;
+  const Matrix& GetMlRef() const { return mlPending_ ? SettleMl() : ml_; }
+  // The local matrix, unless mlPending_.
+  mutable Matrix ml_;
+  // The global matrix as last computed or set (mgValid_). Valid only while every ancestor's
+  // is valid too, so that invalidating a subtree can stop at an object already out of date.
+  // While mlPending_ it keeps the global given to SetMg, out of date or not.
   mutable Matrix mg_;
+  // While mlPending_: the parent's global matrix when SetMg ran.
+  Matrix upMgAtSet_;
   // The inverse of mg_ (mgInverseValid_), computed when a child is placed by its global
   // matrix (a hand's fingers share their hand's) and out of date whenever mg_ is.
   mutable Matrix mgInverse_;

@@ -230,14 +230,28 @@ BaseObject* hostlayer::AllocBareObject(Int32 type) { return MakeNode<BaseObject>
 void BaseObject::Free(BaseObject*& op) { FreeNode(op); }
 
 const Matrix& BaseObject::ComputeMg() const {
+  const Matrix& ml = GetMlRef();
   const BaseObject* up = GetUp();
-  mg_ = up ? up->GetMg() * ml_ : ml_;
+  mg_ = up ? up->GetMg() * ml : ml;
   mgValid_ = true;
   return mg_;
 }
 
+const Matrix& BaseObject::SettleMl() const {
+  // While the set global still holds, the parent is unchanged since SetMg: its cached
+  // inverse serves, shared by its children.
+  if (mgValid_) {
+    ml_ = GetUp()->GetMgInverse() * mg_;
+  } else {
+    ml_ = ~upMgAtSet_ * mg_;
+  }
+  mlPending_ = false;
+  return ml_;
+}
+
 void BaseObject::SetMl(const Matrix& m) {
   ml_ = m;
+  mlPending_ = false;
   InvalidateMg();
   SetDirty(DIRTYFLAGS_MATRIX);
 }
@@ -284,7 +298,17 @@ const Matrix& BaseObject::GetMgInverse() const {
 
 void BaseObject::SetMg(const Matrix& m) {
   const BaseObject* up = GetUp();
-  SetMl(up ? up->GetMgInverse() * m : m);
+  if (!up) return SetMl(m);
+  const Matrix& upMg = up->mgValid_ ? up->mg_ : up->ComputeMg();
+  // Below a singular parent the local is the identity's product, m itself, and the
+  // global what the parent makes of it: nothing to defer.
+  if (Dot(upMg.v1, Cross(upMg.v2, upMg.v3)) == 0.0) return SetMl(up->GetMgInverse() * m);
+  upMgAtSet_ = upMg;
+  InvalidateMg();
+  mg_ = m;
+  mgValid_ = true;
+  mlPending_ = true;
+  SetDirty(DIRTYFLAGS_MATRIX);
 }
 
 BaseTag* BaseObject::GetTag(Int32 type, Int32 nr) const {

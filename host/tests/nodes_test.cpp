@@ -1,6 +1,8 @@
 // Hierarchy, matrices, tags, change state and document records.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -54,12 +56,12 @@ TEST_F(NodesTest, GlobalMatricesUnderAScaledParent) {
   EXPECT_EQ(child->GetMg(), target);
 }
 
-// Global matrices are cached: every change of a local matrix above an object, and every
-// move of it or of an ancestor, must reach it. The reference multiplies the chain anew.
-Matrix ChainProduct(const BaseObject* op) {
-  return op->GetUp() ? ChainProduct(op->GetUp()) * op->GetMl() : op->GetMl();
-}
-
+// Global matrices are cached and a local set through SetMg is worked out late: every change
+// of a local matrix above an object, and every move of it or of an ancestor, must reach
+// it, and every read must give what setting the matrices in turn gives. The model keeps
+// each object's local as set (SetMg: the inverse of the parent's global then, times m)
+// and each global given to SetMg while it holds (until the object or an ancestor changes);
+// any other global is the parent's global times the local.
 TEST_F(NodesTest, CachedGlobalMatricesFollowEveryChange) {
   std::mt19937 rng(3);
   std::uniform_real_distribution<Float> value(-2.0, 2.0);
@@ -68,33 +70,87 @@ TEST_F(NodesTest, CachedGlobalMatricesFollowEveryChange) {
                   Vector(value(rng), value(rng), value(rng)), Vector(value(rng), value(rng), value(rng)));
   };
   std::vector<BaseObject*> objects;
+  std::map<const BaseObject*, Matrix> local, setGlobal;
   for (int i = 0; i < 12; ++i) {
     BaseObject* op = Add(Onull);
-    op->SetMl(randomMatrix());
+    op->SetMl(local[op] = randomMatrix());
     objects.push_back(op);
   }
+  auto forgetSetGlobals = [&](const BaseObject* top, bool withTop) {
+    for (BaseObject* op : objects)
+      for (const BaseObject* up = withTop ? op : op->GetUp(); up; up = up->GetUp())
+        if (up == top) setGlobal.erase(op);
+  };
+  std::function<Matrix(const BaseObject*)> expectedGlobal = [&](const BaseObject* op) {
+    if (setGlobal.count(op)) return setGlobal[op];
+    return op->GetUp() ? expectedGlobal(op->GetUp()) * local[op] : local[op];
+  };
+  auto check = [&](const BaseObject* op, int step) {
+    ASSERT_EQ(op->GetMl(), local[op]) << step;
+    ASSERT_EQ(op->GetMg(), expectedGlobal(op)) << step;
+  };
   std::uniform_int_distribution<size_t> pick(0, objects.size() - 1);
-  for (int step = 0; step < 3000; ++step) {
+  for (int step = 0; step < 6000; ++step) {
     BaseObject* a = objects[pick(rng)];
     BaseObject* b = objects[pick(rng)];
     switch (step % 4) {
-      case 0: a->SetMl(randomMatrix()); break;
-      case 1: {  // the local matrix comes from the parent's current global matrix
+      case 0:
+        forgetSetGlobals(a, true);
+        a->SetMl(local[a] = randomMatrix());
+        break;
+      case 1: {
         const Matrix m = randomMatrix();
+        local[a] = a->GetUp() ? ~a->GetUp()->GetMg() * m : m;
+        forgetSetGlobals(a, false);
+        setGlobal[a] = m;
         a->SetMg(m);
-        ASSERT_EQ(a->GetMl(), a->GetUp() ? ~ChainProduct(a->GetUp()) * m : m) << step;
         break;
       }
       case 2: {
         bool cycle = false;  // never put an object under its own descendant
         for (BaseObject* up = b; up; up = up->GetUp()) cycle |= up == a;
-        if (!cycle) doc->InsertObject(a, b, nullptr);
+        if (cycle) break;
+        forgetSetGlobals(a, true);
+        doc->InsertObject(a, b, nullptr);
         break;
       }
-      default: doc->InsertObject(a, nullptr, nullptr);
+      default:
+        forgetSetGlobals(a, true);
+        doc->InsertObject(a, nullptr, nullptr);
     }
-    for (BaseObject* op : objects) ASSERT_EQ(op->GetMg(), ChainProduct(op)) << step;
+    // Reading fills caches and works out pending locals: read a few objects each step, so
+    // that later changes meet objects in every state, and all of them now and then.
+    if (step % 50 == 49) {
+      for (BaseObject* op : objects) check(op, step);
+    } else {
+      check(objects[pick(rng)], step);
+    }
   }
+}
+
+TEST_F(NodesTest, AGlobalSetBelowAMovedParentKeepsItsLocal) {
+  BaseObject* parent = Add(Onull);
+  BaseObject* child = Add(Ojoint, parent);
+  const Matrix before(Vector(1, 2, 3), Vector(0, 2, 0), Vector(-2, 0, 0), Vector(0, 0, 2));
+  const Matrix after(Vector(-5, 0, 1), Vector(1, 0, 0), Vector(0, 0, 1), Vector(0, -1, 0));
+  const Matrix target(Vector(7, 8, 9), Vector(0, 0, 1), Vector(0, 1, 0), Vector(-1, 0, 0));
+  parent->SetMl(before);
+  child->SetMg(target);
+  EXPECT_EQ(child->GetMg(), target);
+  parent->SetMl(after);  // the child's local is not read before its parent moves
+  EXPECT_EQ(child->GetMl(), ~before * target);
+  EXPECT_EQ(child->GetMg(), after * (~before * target));
+}
+
+TEST_F(NodesTest, AGlobalSetBelowASingularParentIsWhatTheParentMakesOfIt) {
+  BaseObject* parent = Add(Onull);
+  BaseObject* child = Add(Ojoint, parent);
+  const Matrix flat(Vector(1, 2, 3), Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 0));
+  const Matrix target(Vector(7, 8, 9), Vector(0, 0, 1), Vector(0, 1, 0), Vector(-1, 0, 0));
+  parent->SetMl(flat);
+  child->SetMg(target);
+  EXPECT_EQ(child->GetMl(), target);  // the inverse of a singular matrix is the identity
+  EXPECT_EQ(child->GetMg(), flat * target);
 }
 
 TEST_F(NodesTest, TagsInsertFirstOrAfterAPredecessor) {
