@@ -183,13 +183,16 @@ Vector SplineData::Solve(const Vector& p0, const Segment& seg, const Vector& p3,
   Float f = ((c3 * t + c2) * t + c1) * t - dx, f1 = (c3x3 * t + c2x2) * t + c1;
   const Float ff2 = f * (2.0 * c3x3 * t + c2x2), f1f1 = f1 * f1;
   Float step = std::abs(ff2) < f1f1 ? f * f1 / (f1f1 - 0.5 * ff2) : f / f1;
-  Float slopeInverse = 1.0 / f1;  // for sizing the proof's interval, without another division
   t = ClampValue(t - step, 0.0, 1.0);
-  for (Int32 n = 0; n < 8 && !settled(step); ++n) {
+  // At least one Newton step: from a guess off by about 1e-4, Halley's answer is rarely
+  // close enough on its own.
+  Float slopeInverse;  // also sizes the proof's interval, without another division
+  for (Int32 n = 1;; ++n) {
     f = ((c3 * t + c2) * t + c1) * t - dx;
     slopeInverse = 1.0 / ((c3x3 * t + c2x2) * t + c1);
     step = f * slopeInverse;
     t = ClampValue(t - step, 0.0, 1.0);
+    if (n == 8 || settled(step)) break;
   }
   // The proof. The reference's x(t) lies within E = `seg.roundX` of the exact x(t) for any
   // t, and so does `xt`, evaluated as the reference does: the exact x(t) lies within
