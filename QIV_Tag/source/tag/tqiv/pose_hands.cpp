@@ -47,21 +47,34 @@ Matrix SetFingerJoint(const Pose& p, BaseObject* joint, const Vector& at, const 
 }
 
 // A finger: each joint bends from the previous direction (Hz first) toward sign times the
-// previous X axis (Hx first) by its curl; every X axis is taken against the hand's Y.
-void PoseFinger(const Pose& p, const ArmRow& arm, const FingerRow& row, const Matrix& hand) {
-  const Chain chain = FindChain(p.Link(row.link[arm.side]));
-  if (!chain.Complete()) return;
-  const HandInput& in = p.hands[arm.side];
-  const Int32 base = row.dataBase[arm.side];
-  const Float curl1 = Blend(p.F(row.rigCurl1[arm.side]), in.values[row.handValue1], in.weight);
-  const Float curl2 = Blend(p.F(row.rigCurl2[arm.side]), in.values[row.handValue2], in.weight);
-
-  const Points pts = ReadPoints(p, base);
-
-  Vector at = hand * pts.p[0];
-  Vector prevDir = hand.v3, prevX = hand.v1;
+// previous X axis (Hx first) by its curl; every X axis is taken against the hand's Y. Its
+// joints are posed one at a time (Step), so that the four fingers can go side by side:
+// each joint waits on its predecessor's square roots and divisions, and the other fingers
+// give the processor independent work meanwhile.
+struct Finger {
+  Chain chain;
+  Int32 base = 0;
+  Float curl1 = 0.0, curl2 = 0.0;
+  Points pts;
+  Vector at, prevDir, prevX;
   Float length = 0.0;
-  for (Int32 j = 0; j < 3; ++j) {
+
+  // False (and nothing to pose) without three linked joints.
+  Bool Start(const Pose& p, const ArmRow& arm, const FingerRow& row, const Matrix& hand) {
+    chain = FindChain(p.Link(row.link[arm.side]));
+    if (!chain.Complete()) return false;
+    const HandInput& in = p.hands[arm.side];
+    base = row.dataBase[arm.side];
+    curl1 = Blend(p.F(row.rigCurl1[arm.side]), in.values[row.handValue1], in.weight);
+    curl2 = Blend(p.F(row.rigCurl2[arm.side]), in.values[row.handValue2], in.weight);
+    pts = ReadPoints(p, base);
+    at = hand * pts.p[0];
+    prevDir = hand.v3;
+    prevX = hand.v1;
+    return true;
+  }
+
+  void Step(const Pose& p, const ArmRow& arm, const Matrix& hand, Int32 j) {
     at = at + prevDir * length;  // the end of the previous joint
     length = (pts.p[j + 1] - pts.p[j]).GetLength();
     const Vector straight = at + prevDir * length;
@@ -71,6 +84,14 @@ void PoseFinger(const Pose& p, const ArmRow& arm, const FingerRow& row, const Ma
     prevDir = dir;
     prevX = frame.v1;
   }
+};
+
+void PoseFingers(const Pose& p, const ArmRow& arm, const Matrix& hand) {
+  Finger fingers[kFingerCount];
+  Int32 count = 0;
+  for (const FingerRow& row : kFingerRows) count += fingers[count].Start(p, arm, row, hand) ? 1 : 0;
+  for (Int32 j = 0; j < 3; ++j)
+    for (Int32 i = 0; i < count; ++i) fingers[i].Step(p, arm, hand, j);
 }
 
 // The thumb: its first joint turns from a rest direction below the hand toward the hand's Z
@@ -141,7 +162,7 @@ void PoseHand(const Pose& p, const ArmRow& arm, const Vector& wrist, const Vecto
     ctrl->SetMg(HandControllerFrame(g * p.M(arm.handBindOffset), arm.side));
   p.Key(handJoint);
 
-  for (const FingerRow& row : kFingerRows) PoseFinger(p, arm, row, hand);
+  PoseFingers(p, arm, hand);
   PoseThumb(p, arm, hand);
 }
 
