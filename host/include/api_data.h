@@ -157,6 +157,9 @@ class SplineData : public CustomDataType {
   // Inside the host library only: its own calls need no indirection.
   [[gnu::visibility("hidden")]] static Segment Describe(const CustomSplineKnot& a, const CustomSplineKnot& b);
   [[gnu::visibility("hidden")]] static Vector Solve(const Vector& p0, const Segment& seg, const Vector& p3, Float x);
+  [[gnu::visibility("hidden"), gnu::noinline, gnu::cold]] static Vector SolveCarefully(const Vector& p0, const Segment& seg,
+                                                                                      const Vector& p3, Float x, Float t,
+                                                                                      Float slopeInverse);
 
   // Curves of a few knots (most motion curves) keep everything inside the object, so that
   // an evaluation reads one block of memory; longer ones keep it all on the heap. What an

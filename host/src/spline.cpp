@@ -153,6 +153,37 @@ namespace {
   return c.At(c.Bisect(x, br, below, above));
 }
 
+// The proof. The reference's x(t) lies within E = roundX of the exact x(t) for any t, and
+// so does `xt`, evaluated as the reference does: the exact x(t) lies within |xt - x| + E
+// of x. With a lower bound on the exact slope at t (the rounding of `vx` is far below
+// 8 E) and |x''| / 2 <= bend (8 E covers the rounding of the second differences), the
+// exact x at distance d before or after t lies at least d (slope - bend d) lower or
+// higher. Where that exceeds |xt - x| + 2 E, every t before a = t - d compares x(t) < x
+// in the reference and none after b = t + d does: its answer lies in [a, b], give or take
+// one ulp, and its halvings outside [a, b] are known.
+struct Proof {
+  Weights w;
+  Float xt, s, ss, st2, tt, vx, slope, bend, need;
+  Proof(const Vector& p0, const Vector& p1, const Vector& p2, const Vector& p3, Float roundX, Float segBend,
+        Float t, Float x)
+      : w(t), xt(w.Sum(p0.x, p1.x, p2.x, p3.x)), s(1.0 - t), ss(s * s), st2(2.0 * s * t), tt(t * t),
+        vx(Speed(p0.x, p1.x, p2.x, p3.x)), slope(vx - 8.0 * roundX), bend(segBend + 8.0 * roundX),
+        need((std::abs(xt - x) + 2.0 * roundX) * (1.0 + 16.0 * kEps)) {}
+  // dP/dt = 3 ((p1 - p0) (1-t)^2 + 2 (p2 - p1) t (1-t) + (p3 - p2) t^2), in one coordinate.
+  Float Speed(Float a, Float b, Float c, Float d) const { return ((b - a) * ss + (c - b) * st2 + (d - c) * tt) * 3.0; }
+  // The reach tried first, from Newton's last slope.
+  Float FirstReach(Float slopeInverse) const { return need * 1.01 * slopeInverse + 2.0 * kEps; }
+  // a and b lie within a quarter eps of t -+ e (or at 0 or 1, where nothing is to prove):
+  // d = e - eps is safe; the factor covers the rounding of the product.
+  Bool Proves(Float e) const {
+    const Float rest = slope - bend * (e + kEps);
+    return rest >= 0.5 * slope && (e - kEps) * rest * (1.0 - 8.0 * kEps) > need;
+  }
+  Vector Point(const Vector& p0, const Vector& p1, const Vector& p2, const Vector& p3) const {
+    return {xt, w.Sum(p0.y, p1.y, p2.y, p3.y), w.Sum(p0.z, p1.z, p2.z, p3.z)};
+  }
+};
+
 }  // namespace
 
 // The point of the segment from p0 to p3 whose x is x, for p0.x < x < p3.x. The reference
@@ -194,31 +225,23 @@ Vector SplineData::Solve(const Vector& p0, const Segment& seg, const Vector& p3,
     t = ClampValue(t - step, 0.0, 1.0);
     if (n == 8 || settled(step)) break;
   }
-  // The proof. The reference's x(t) lies within E = `seg.roundX` of the exact x(t) for any
-  // t, and so does `xt`, evaluated as the reference does: the exact x(t) lies within
-  // |xt - x| + E of x. With a lower bound on the exact slope at t (the rounding of `vx` is
-  // far below 8 E) and |x''| / 2 <= bend (8 E covers the rounding of the second
-  // differences), the exact x at distance d before or after t lies at least
-  // d (slope - bend d) lower or higher. Where that exceeds |xt - x| + 2 E, every t before
-  // a = t - d compares x(t) < x in the reference and none after b = t + d does: its answer
-  // lies in [a, b], give or take one ulp, and its halvings outside [a, b] are known.
-  const Weights w(t);
-  const Float xt = w.Sum(x0, x1, x2, x3);
-  // dP/dt = 3 ((p1 - p0) (1-t)^2 + 2 (p2 - p1) t (1-t) + (p3 - p2) t^2).
-  const Float s = 1.0 - t, ss = s * s, st2 = 2.0 * s * t, tt = t * t;
-  const Float vx = ((x1 - x0) * ss + (x2 - x1) * st2 + (x3 - x2) * tt) * 3.0;
-  const Float roundX = seg.roundX, slope = vx - 8.0 * roundX, bend = seg.bend + 8.0 * roundX;
-  const Float need = (std::abs(xt - x) + 2.0 * roundX) * (1.0 + 16.0 * kEps);
-  // a and b lie within a quarter eps of t -+ e (or at 0 or 1, where nothing is to prove):
-  // d = e - eps is safe; the factor covers the rounding of the product.
-  auto proves = [&](Float e) {
-    const Float rest = slope - bend * (e + kEps);
-    return rest >= 0.5 * slope && (e - kEps) * rest * (1.0 - 8.0 * kEps) > need;
-  };
-  Float e = need * 1.01 * slopeInverse + 2.0 * kEps;
-  if (!proves(e)) {
-    e = need * 1.001 / slope + 2.0 * kEps;
-    if (!(slope > 0.0) || !proves(e)) return BisectedPoint(p0, p1, p2, p3, x, {0.0, 1.0}, 0.0, 1.0);
+  // Most answers are proven at once (see Proof); the rest take the careful way.
+  const Proof proof(p0, p1, p2, p3, seg.roundX, seg.bend, t, x);
+  const Float e = proof.FirstReach(slopeInverse);
+  if (proof.Proves(e) && e + kEps <= seg.gapMax) return proof.Point(p0, p1, p2, p3);
+  return SolveCarefully(p0, seg, p3, x, t, slopeInverse);
+}
+
+// Newton's answer t where the quick proof in Solve did not hold: proven with a second reach
+// or against the speed at t, else the bisection.
+Vector SplineData::SolveCarefully(const Vector& p0, const Segment& seg, const Vector& p3, Float x, Float t,
+                                  Float slopeInverse) {
+  const Vector &p1 = seg.p1, &p2 = seg.p2;
+  const Proof proof(p0, p1, p2, p3, seg.roundX, seg.bend, t, x);
+  Float e = proof.FirstReach(slopeInverse);
+  if (!proof.Proves(e)) {
+    e = proof.need * 1.001 / proof.slope + 2.0 * kEps;
+    if (!(proof.slope > 0.0) || !proof.Proves(e)) return BisectedPoint(p0, p1, p2, p3, x, {0.0, 1.0}, 0.0, 1.0);
   }
   const Float a = std::max(t - e, 0.0), b = std::min(t + e, 1.0);
   // How far the point at t can lie from the point at the bisection's answer in any
@@ -227,13 +250,13 @@ Vector SplineData::Solve(const Vector& p0, const Segment& seg, const Vector& p3,
   // largest speed: `seg.gapMax`). Add the rounding of both evaluations.
   const Float gap = e + kEps;
   if (!(gap <= seg.gapMax)) {
-    const Float vy = ((p1.y - p0.y) * ss + (p2.y - p1.y) * st2 + (p3.y - p2.y) * tt) * 3.0;
-    const Float vz = ((p1.z - p0.z) * ss + (p2.z - p1.z) * st2 + (p3.z - p2.z) * tt) * 3.0;
-    const Float speed = std::max({std::abs(vx), std::abs(vy), std::abs(vz)}) * (1.0 + kEps * 16.0);
+    const Float speed = std::max({std::abs(proof.vx), std::abs(proof.Speed(p0.y, p1.y, p2.y, p3.y)),
+                                  std::abs(proof.Speed(p0.z, p1.z, p2.z, p3.z))}) *
+                        (1.0 + kEps * 16.0);
     if (!((speed + seg.accel6 * gap) * gap + seg.rounding <= kAllowance))
       return BisectedPoint(p0, p1, p2, p3, x, BracketAround(a, b), a, b);
   }
-  return {xt, w.Sum(p0.y, p1.y, p2.y, p3.y), w.Sum(p0.z, p1.z, p2.z, p3.z)};
+  return proof.Point(p0, p1, p2, p3);
 }
 
 std::unique_ptr<CustomDataType> SplineData::Clone() const { return std::make_unique<SplineData>(*this); }
