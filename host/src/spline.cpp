@@ -8,8 +8,9 @@
 
 namespace {
 
-// Newton's answer is used where it lies this close to the bisection's.
-constexpr Float kAllowance = 1e-13;
+// Newton's answer is used where it provably lies this close to the bisection's in every
+// coordinate: how far a faster evaluation may move a curve's point.
+constexpr Float kAllowance = 1e-12;
 constexpr Float kEps = std::numeric_limits<Float>::epsilon();
 
 // The cubic Bezier weights at t, and a coordinate summed from them, in the one order of
