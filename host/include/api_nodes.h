@@ -173,7 +173,7 @@ class BaseObject : public BaseList2D {
   // Global matrix: the parent's global matrix times the local one, except that a matrix
   // given to SetMg is returned as given until the object or an ancestor changes (the
   // product would differ from it by rounding). Nothing is normalised.
-  Matrix GetMg() const { return mgValid_ ? mg_ : ComputeMg(); }
+  Matrix GetMg() const { return GetMgRef(); }
   Matrix GetMl() const { return GetMlRef(); }
   void SetMl(const Matrix& m);
   // Makes m the global matrix; the local one becomes inverse(parent's Mg) * m. Below an
@@ -200,6 +200,7 @@ class BaseObject : public BaseList2D {
   // Marks the cached global matrix of this object and of its whole subtree out of date.
   void InvalidateMg();
   const Matrix& ComputeMg() const;
+  const Matrix& GetMgRef() const { return mgValid_ ? mg_ : ComputeMg(); }
   // Works out the local matrix that SetMg left pending (mlPending_).
   const Matrix& SettleMl() const;
   const Matrix& GetMlRef() const { return mlPending_ ? SettleMl() : ml_; }

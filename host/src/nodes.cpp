@@ -232,7 +232,7 @@ void BaseObject::Free(BaseObject*& op) { FreeNode(op); }
 const Matrix& BaseObject::ComputeMg() const {
   const Matrix& ml = GetMlRef();
   const BaseObject* up = GetUp();
-  mg_ = up ? up->GetMg() * ml : ml;
+  mg_ = up ? up->GetMgRef() * ml : ml;
   mgValid_ = true;
   return mg_;
 }
@@ -290,7 +290,7 @@ void BaseObject::InvalidateMg() {
 
 const Matrix& BaseObject::GetMgInverse() const {
   if (!mgInverseValid_) {  // out of date whenever mg_ is
-    mgInverse_ = ~GetMg();
+    mgInverse_ = ~GetMgRef();
     mgInverseValid_ = true;
   }
   return mgInverse_;
@@ -299,10 +299,10 @@ const Matrix& BaseObject::GetMgInverse() const {
 void BaseObject::SetMg(const Matrix& m) {
   const BaseObject* up = GetUp();
   if (!up) return SetMl(m);
-  const Matrix& upMg = up->mgValid_ ? up->mg_ : up->ComputeMg();
+  const Matrix& upMg = up->GetMgRef();
   // Below a singular parent the local is the identity's product, m itself, and the
   // global what the parent makes of it: nothing to defer.
-  if (Dot(upMg.v1, Cross(upMg.v2, upMg.v3)) == 0.0) return SetMl(up->GetMgInverse() * m);
+  if (upMg.GetDeterminant() == 0.0) return SetMl(up->GetMgInverse() * m);
   upMgAtSet_ = upMg;
   InvalidateMg();
   mg_ = m;

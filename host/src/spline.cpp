@@ -341,8 +341,7 @@ const CustomSplineKnot* SplineData::GetKnot(Int32 i) const {
 // lies beyond x (a NaN x on the last knot), the last knot.
 Vector SplineData::GetPoint(Float x) const {
   if (count_ == 0) return std::isnan(x) ? Vector() : Vector(x, 0.0, 0.0);
-  const Bool inside = Inline();
-  const Vector* points = inside ? inlinePoints_ : morePoints_.data();
+  const Vector* points = Points();
   if (!(x >= points[0].x)) return points[0];
   if (x >= points[count_ - 1].x) return points[count_ - 1];
   // First segment whose end lies beyond x: points[k].x <= x < points[k + 1].x.
@@ -350,6 +349,5 @@ Vector SplineData::GetPoint(Float x) const {
   while (k + 1 < count_ && !(x < points[k + 1].x)) ++k;
   if (k + 1 == count_) return points[count_ - 1];
   if (x == points[k].x) return points[k];
-  const Segment* segments = inside ? inlineSegments_ : moreSegments_.data();
-  return Solve(points[k], segments[k], points[k + 1], x);
+  return Solve(points[k], Segments()[k], points[k + 1], x);
 }
