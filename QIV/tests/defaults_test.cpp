@@ -666,3 +666,25 @@ TEST(WriteDefaults, SecondWriteKeepsIdsWithoutDefault) {
   }
   ExpectAllDefaults(bc, Matrix());
 }
+
+// Rigs share their default curves until one of them changes a curve: a crowd of rigs holds
+// one set of curves, and a change to one rig's curve leaves the others as they were.
+TEST(WriteDefaults, RigsShareTheirDefaultCurvesUntilOneChanges) {
+  BaseContainer a, b;
+  hiphandle::WriteDefaults(a, kBase);
+  hiphandle::WriteDefaults(b, kBase);
+  auto curve = [](BaseContainer& bc, Int32 id) {
+    return static_cast<SplineData*>(bc.GetCustomDataTypeWritable(id, CUSTOMDATATYPE_SPLINE));
+  };
+  for (int i = 0; i < kCurveDefaultCount; ++i) {
+    const Int32 id = kCurveDefaults[i].id;
+    ASSERT_NE(curve(a, id), nullptr) << id;
+    EXPECT_EQ(curve(a, id)->GetKnot(0), curve(b, id)->GetKnot(0)) << id;
+  }
+  const Int32 id = kCurveDefaults[0].id;
+  CustomSplineKnot k = *curve(a, id)->GetKnot(0);
+  k.pos.y += 1.0;
+  ASSERT_TRUE(curve(a, id)->SetKnot(0, k));
+  EXPECT_EQ(curve(a, id)->GetKnot(0)->pos.y, k.pos.y);
+  ExpectAllDefaults(b, kBase);
+}

@@ -113,20 +113,18 @@ struct CustomSplineKnot {
 };
 
 // A spline curve y(x): cubic Bezier segments from each knot along its right tangent into
-// the next knot along that knot's left tangent.
+// the next knot along that knot's left tangent. Copies share their knots until one of them
+// changes (a crowd of rigs holds one set of default curves); the copy that changes first
+// takes knots of its own.
 class SplineData : public CustomDataType {
  public:
   Int32 GetCustomType() const override { return CUSTOMDATATYPE_SPLINE; }
   std::unique_ptr<CustomDataType> Clone() const override;
 
-  SplineData() = default;
-  SplineData(const SplineData& b);
-  SplineData& operator=(const SplineData& b);
-
   // Replaces the curve by `count` knots spread evenly over x 0..1 on y = 0, zero tangents.
   Bool MakeKnots(Int32 count);
-  void DeleteAllKnots() { Resize(0); }
-  Int32 GetKnotCount() const { return count_; }
+  void DeleteAllKnots() { body_.reset(); }
+  Int32 GetKnotCount() const { return body_ ? body_->count : 0; }
   const CustomSplineKnot* GetKnot(Int32 i) const;
   // Replaces knot i; false (and nothing changed) for an index outside the curve.
   Bool SetKnot(Int32 i, const CustomSplineKnot& k);
@@ -161,28 +159,34 @@ class SplineData : public CustomDataType {
                                                                                       const Vector& p3, Float x, Float t,
                                                                                       Float slopeInverse);
 
-  // Curves of a few knots (most motion curves) keep everything inside the object, so that
-  // an evaluation reads one block of memory; longer ones keep it all on the heap. What an
-  // evaluation reads comes first: the knots' positions and the segments.
-  static constexpr Int32 kInlineKnots = 6;
-  Int32 count_ = 0;
-  Vector inlinePoints_[kInlineKnots];
-  Segment inlineSegments_[kInlineKnots - 1];
-  CustomSplineKnot inline_[kInlineKnots];
-  std::vector<CustomSplineKnot> more_;
-  std::vector<Vector> morePoints_;
-  std::vector<Segment> moreSegments_;
-  Bool Inline() const { return count_ <= kInlineKnots; }
-  const CustomSplineKnot* Knots() const { return Inline() ? inline_ : more_.data(); }
-  CustomSplineKnot* Knots() { return Inline() ? inline_ : more_.data(); }
-  const Vector* Points() const { return Inline() ? inlinePoints_ : morePoints_.data(); }
-  Vector* Points() { return Inline() ? inlinePoints_ : morePoints_.data(); }
-  const Segment* Segments() const { return Inline() ? inlineSegments_ : moreSegments_.data(); }
-  Segment* Segments() { return Inline() ? inlineSegments_ : moreSegments_.data(); }
-  // New knots are zero knots, not yet derived.
-  void Resize(Int32 count);
-  // Knots first..last changed: derives their points and the segments they bound.
-  void Derive(Int32 first, Int32 last);
+  // The knots and what an evaluation derives from them. Curves of a few knots (most motion
+  // curves) keep everything inside the body, so that an evaluation reads one block of
+  // memory; longer ones keep it all on the heap. What an evaluation reads comes first: the
+  // knots' positions and the segments.
+  struct Body {
+    static constexpr Int32 kInlineKnots = 6;
+    Int32 count = 0;
+    Vector inlinePoints[kInlineKnots];
+    Segment inlineSegments[kInlineKnots - 1];
+    CustomSplineKnot inlineKnots[kInlineKnots];
+    std::vector<CustomSplineKnot> moreKnots;
+    std::vector<Vector> morePoints;
+    std::vector<Segment> moreSegments;
+    Bool Inline() const { return count <= kInlineKnots; }
+    const CustomSplineKnot* Knots() const { return Inline() ? inlineKnots : moreKnots.data(); }
+    CustomSplineKnot* Knots() { return Inline() ? inlineKnots : moreKnots.data(); }
+    const Vector* Points() const { return Inline() ? inlinePoints : morePoints.data(); }
+    Vector* Points() { return Inline() ? inlinePoints : morePoints.data(); }
+    const Segment* Segments() const { return Inline() ? inlineSegments : moreSegments.data(); }
+    Segment* Segments() { return Inline() ? inlineSegments : moreSegments.data(); }
+    // Grows the curve to `n` knots; the new ones are zero knots, not yet derived.
+    void Grow(Int32 n);
+    // Knots first..last changed: derives their points and the segments they bound.
+    void Derive(Int32 first, Int32 last);
+  };
+  std::shared_ptr<Body> body_;  // null for a curve without knots
+  // The body this curve may change: its own, copied first while another curve shares it.
+  Body& Own();
 };
 
 // A list of node references, resolved in a document on access.

@@ -3,6 +3,7 @@
 #include "hiphandle_defaults.h"
 
 #include <utility>
+#include <vector>
 
 #include "ohiphandle.h"
 
@@ -839,12 +840,11 @@ void WriteParam(BaseContainer& bc, const ParamDefault& p, const Matrix& baseMatr
 }
 
 // A curve whose spline data cannot be had is still stored, empty.
-void WriteCurve(BaseContainer& bc, const CurveDefault& c) {
+GeData BuildCurve(const CurveDefault& c) {
   GeData d(CUSTOMDATATYPE_SPLINE, DEFAULTVALUE);
   auto* s = static_cast<SplineData*>(d.GetCustomDataType(CUSTOMDATATYPE_SPLINE));
   if (s) {
     const Int32 n = c.knotCount;
-    s->DeleteAllKnots();
     for (Int32 i = 0; i < n; ++i) {
       const CurveKnot& k = kCurveKnots[c.firstKnot + i];
       CustomSplineKnot knot;
@@ -854,14 +854,27 @@ void WriteCurve(BaseContainer& bc, const CurveDefault& c) {
       s->AddKnot(knot);
     }
   }
-  bc.SetData(c.id, std::move(d));
+  return d;
+}
+
+// The default curves, built once: every rig stores copies, which share their knots until
+// one changes, so that a crowd of rigs reads one set of curves.
+const std::vector<GeData>& DefaultCurves() {
+  static const std::vector<GeData> curves = [] {
+    std::vector<GeData> built;
+    built.reserve(kCurveDefaultCount);
+    for (int i = 0; i < kCurveDefaultCount; ++i) built.push_back(BuildCurve(kCurveDefaults[i]));
+    return built;
+  }();
+  return curves;
 }
 
 }  // namespace
 
 void WriteDefaults(BaseContainer& bc, const Matrix& baseMatrix) {
   for (int i = 0; i < kParamDefaultCount; ++i) WriteParam(bc, kParamDefaults[i], baseMatrix);
-  for (int i = 0; i < kCurveDefaultCount; ++i) WriteCurve(bc, kCurveDefaults[i]);
+  const std::vector<GeData>& curves = DefaultCurves();
+  for (int i = 0; i < kCurveDefaultCount; ++i) bc.SetData(kCurveDefaults[i].id, curves[i]);
 }
 
 }  // namespace hiphandle
