@@ -65,8 +65,8 @@ class C4DAtom {
 
  private:
   friend struct hostlayer::NodeAccess;
-  Int32 type_;
   UInt64 nodeId_;
+  Int32 type_;  // a list node's flags fill the four bytes after it
 };
 
 class GeListNode : public C4DAtom {
@@ -90,17 +90,18 @@ class GeListNode : public C4DAtom {
 
  private:
   friend struct hostlayer::NodeAccess;
+  // What a frame reads of most objects, placed in the node's first cache line: the flags,
+  // the list links (which invalidating a subtree walks) and the document.
+  bool isTag_ = false;
+  // An object's matrix cache flags (see BaseObject).
+  mutable bool mgValid_ = false;
+  mutable bool mgInverseValid_ = false;
+  mutable bool mlPending_ = false;
   GeListNode* next_ = nullptr;
   GeListNode* pred_ = nullptr;
   GeListNode* up_ = nullptr;
   GeListNode* down_ = nullptr;
   BaseDocument* doc_ = nullptr;   // set on top-level objects and propagated on insertion
-  bool isTag_ = false;
-  // An object's matrix cache flags (see BaseObject), kept beside the list links that
-  // invalidating a subtree walks, so that the walk reads one cache line per object.
-  mutable bool mgValid_ = false;
-  mutable bool mgInverseValid_ = false;
-  mutable bool mlPending_ = false;
   std::unique_ptr<NodeData> nodeData_;
   friend class C4DAtom;
   friend class BaseObject;
@@ -143,17 +144,18 @@ class BaseList2D : public GeListNode {
 
  private:
   friend struct hostlayer::NodeAccess;
-  BaseContainer data_;
-  bool hasContainer_ = true;
-  String name_;
   // Change state on the host's clock, which every change and every document checkpoint
   // advances: a node is changed when its last change (matrix, data) comes after the last
   // checkpoint it went through. A document's checkpoint covers the nodes that were in it
   // then (joined before it); leaving a document keeps what it covered in lastCheckpoint_.
+  // First, beside the list node's own fields: a frame marks every moved object changed.
   UInt64 changedAt_[2];
   UInt64 lastCheckpoint_ = 0;
   UInt64 joinedAt_ = 0;
   UInt64 LastCheckpoint() const;
+  BaseContainer data_;
+  bool hasContainer_ = true;
+  String name_;
   std::vector<std::unique_ptr<CTrack>> tracks_;
 };
 
@@ -204,14 +206,15 @@ class BaseObject : public BaseList2D {
   // Works out the local matrix that SetMg left pending (mlPending_).
   const Matrix& SettleMl() const;
   const Matrix& GetMlRef() const { return mlPending_ ? SettleMl() : ml_; }
-  // The local matrix, unless mlPending_.
-  mutable Matrix ml_;
   // The global matrix as last computed or set (mgValid_). Valid only while every ancestor's
   // is valid too, so that invalidating a subtree can stop at an object already out of date.
-  // While mlPending_ it keeps the global given to SetMg, out of date or not.
-  mutable Matrix mg_;
+  // While mlPending_ it keeps the global given to SetMg, out of date or not. It and the
+  // next one fill three cache lines, all that SetMg writes besides the node's first two.
+  alignas(64) mutable Matrix mg_;
   // While mlPending_: the parent's global matrix when SetMg ran.
   Matrix upMgAtSet_;
+  // The local matrix, unless mlPending_.
+  mutable Matrix ml_;
   // The inverse of mg_ (mgInverseValid_), computed when a child is placed by its global
   // matrix (a hand's fingers share their hand's) and out of date whenever mg_ is.
   mutable Matrix mgInverse_;

@@ -116,7 +116,7 @@ void EventAdd(Int32) {
 }
 
 // ---------------------------------------------------------------------------------------
-C4DAtom::C4DAtom(Int32 type) : type_(type), nodeId_(g_nextNodeId++) {}
+C4DAtom::C4DAtom(Int32 type) : nodeId_(g_nextNodeId++), type_(type) {}
 C4DAtom::~C4DAtom() = default;
 
 Bool C4DAtom::GetParameter(const DescID& id, GeData& out, DESCFLAGS_GET) {
