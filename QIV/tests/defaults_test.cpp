@@ -673,18 +673,18 @@ TEST(WriteDefaults, RigsShareTheirDefaultCurvesUntilOneChanges) {
   BaseContainer a, b;
   hiphandle::WriteDefaults(a, kBase);
   hiphandle::WriteDefaults(b, kBase);
-  auto curve = [](BaseContainer& bc, Int32 id) {
-    return static_cast<SplineData*>(bc.GetCustomDataTypeWritable(id, CUSTOMDATATYPE_SPLINE));
-  };
   for (int i = 0; i < kCurveDefaultCount; ++i) {
     const Int32 id = kCurveDefaults[i].id;
-    ASSERT_NE(curve(a, id), nullptr) << id;
-    EXPECT_EQ(curve(a, id)->GetKnot(0), curve(b, id)->GetKnot(0)) << id;
+    ASSERT_NE(a.GetCustomDataType(id, CUSTOMDATATYPE_SPLINE), nullptr) << id;
+    EXPECT_EQ(a.GetCustomDataType(id, CUSTOMDATATYPE_SPLINE), b.GetCustomDataType(id, CUSTOMDATATYPE_SPLINE)) << id;
   }
   const Int32 id = kCurveDefaults[0].id;
-  CustomSplineKnot k = *curve(a, id)->GetKnot(0);
+  auto* curve = static_cast<SplineData*>(a.GetCustomDataTypeWritable(id, CUSTOMDATATYPE_SPLINE));
+  ASSERT_NE(curve, nullptr);
+  CustomSplineKnot k = *curve->GetKnot(0);
   k.pos.y += 1.0;
-  ASSERT_TRUE(curve(a, id)->SetKnot(0, k));
-  EXPECT_EQ(curve(a, id)->GetKnot(0)->pos.y, k.pos.y);
+  ASSERT_TRUE(curve->SetKnot(0, k));
+  const auto* changed = static_cast<const SplineData*>(a.GetCustomDataType(id, CUSTOMDATATYPE_SPLINE));
+  EXPECT_EQ(changed->GetKnot(0)->pos.y, k.pos.y);
   ExpectAllDefaults(b, kBase);
 }

@@ -2,6 +2,7 @@
 // custom data types (spline curve, in/exclude list, priority) and BaseContainer.
 #pragma once
 
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -98,12 +99,26 @@ class DescID {
 };
 
 // ---------------------------------------------------------------------------------------
-// Custom data: owned by its GeData and deep-copied with it.
+// Custom data, held by GeData values. Copies of a value share its custom data (a crowd of
+// rigs holds one set of default curves) until one of them asks for it writable; data once
+// handed out writable is never shared again, so that nothing written through a pointer
+// shows in another value.
 class CustomDataType {
  public:
   virtual ~CustomDataType() = default;
   virtual Int32 GetCustomType() const = 0;
   virtual std::unique_ptr<CustomDataType> Clone() const = 0;
+
+ protected:
+  CustomDataType() = default;
+  // A copy is data of its own: held by no value yet, never handed out.
+  CustomDataType(const CustomDataType&) {}
+  CustomDataType& operator=(const CustomDataType&) { return *this; }
+
+ private:
+  friend class GeData;
+  std::atomic<Int32> holders_{1};  // the values that hold this data
+  bool handedOut_ = false;         // given out writable: copies of its value are deep
 };
 
 struct CustomSplineKnot {
@@ -113,18 +128,20 @@ struct CustomSplineKnot {
 };
 
 // A spline curve y(x): cubic Bezier segments from each knot along its right tangent into
-// the next knot along that knot's left tangent. Copies share their knots until one of them
-// changes (a crowd of rigs holds one set of default curves); the copy that changes first
-// takes knots of its own.
+// the next knot along that knot's left tangent.
 class SplineData : public CustomDataType {
  public:
   Int32 GetCustomType() const override { return CUSTOMDATATYPE_SPLINE; }
   std::unique_ptr<CustomDataType> Clone() const override;
 
+  SplineData() = default;
+  SplineData(const SplineData& b);
+  SplineData& operator=(const SplineData& b);
+
   // Replaces the curve by `count` knots spread evenly over x 0..1 on y = 0, zero tangents.
   Bool MakeKnots(Int32 count);
-  void DeleteAllKnots() { body_.reset(); }
-  Int32 GetKnotCount() const { return body_ ? body_->count : 0; }
+  void DeleteAllKnots() { Resize(0); }
+  Int32 GetKnotCount() const { return count_; }
   const CustomSplineKnot* GetKnot(Int32 i) const;
   // Replaces knot i; false (and nothing changed) for an index outside the curve.
   Bool SetKnot(Int32 i, const CustomSplineKnot& k);
@@ -159,34 +176,28 @@ class SplineData : public CustomDataType {
                                                                                       const Vector& p3, Float x, Float t,
                                                                                       Float slopeInverse);
 
-  // The knots and what an evaluation derives from them. Curves of a few knots (most motion
-  // curves) keep everything inside the body, so that an evaluation reads one block of
-  // memory; longer ones keep it all on the heap. What an evaluation reads comes first: the
-  // knots' positions and the segments.
-  struct Body {
-    static constexpr Int32 kInlineKnots = 6;
-    Int32 count = 0;
-    Vector inlinePoints[kInlineKnots];
-    Segment inlineSegments[kInlineKnots - 1];
-    CustomSplineKnot inlineKnots[kInlineKnots];
-    std::vector<CustomSplineKnot> moreKnots;
-    std::vector<Vector> morePoints;
-    std::vector<Segment> moreSegments;
-    Bool Inline() const { return count <= kInlineKnots; }
-    const CustomSplineKnot* Knots() const { return Inline() ? inlineKnots : moreKnots.data(); }
-    CustomSplineKnot* Knots() { return Inline() ? inlineKnots : moreKnots.data(); }
-    const Vector* Points() const { return Inline() ? inlinePoints : morePoints.data(); }
-    Vector* Points() { return Inline() ? inlinePoints : morePoints.data(); }
-    const Segment* Segments() const { return Inline() ? inlineSegments : moreSegments.data(); }
-    Segment* Segments() { return Inline() ? inlineSegments : moreSegments.data(); }
-    // Grows the curve to `n` knots; the new ones are zero knots, not yet derived.
-    void Grow(Int32 n);
-    // Knots first..last changed: derives their points and the segments they bound.
-    void Derive(Int32 first, Int32 last);
-  };
-  std::shared_ptr<Body> body_;  // null for a curve without knots
-  // The body this curve may change: its own, copied first while another curve shares it.
-  Body& Own();
+  // Curves of a few knots (most motion curves) keep everything inside the object, so that
+  // an evaluation reads one block of memory; longer ones keep it all on the heap. What an
+  // evaluation reads comes first: the knots' positions and the segments.
+  static constexpr Int32 kInlineKnots = 6;
+  Int32 count_ = 0;
+  Vector inlinePoints_[kInlineKnots];
+  Segment inlineSegments_[kInlineKnots - 1];
+  CustomSplineKnot inline_[kInlineKnots];
+  std::vector<CustomSplineKnot> more_;
+  std::vector<Vector> morePoints_;
+  std::vector<Segment> moreSegments_;
+  Bool Inline() const { return count_ <= kInlineKnots; }
+  const CustomSplineKnot* Knots() const { return Inline() ? inline_ : more_.data(); }
+  CustomSplineKnot* Knots() { return Inline() ? inline_ : more_.data(); }
+  const Vector* Points() const { return Inline() ? inlinePoints_ : morePoints_.data(); }
+  Vector* Points() { return Inline() ? inlinePoints_ : morePoints_.data(); }
+  const Segment* Segments() const { return Inline() ? inlineSegments_ : moreSegments_.data(); }
+  Segment* Segments() { return Inline() ? inlineSegments_ : moreSegments_.data(); }
+  // New knots are zero knots, not yet derived.
+  void Resize(Int32 count);
+  // Knots first..last changed: derives their points and the segments they bound.
+  void Derive(Int32 first, Int32 last);
 };
 
 // A list of node references, resolved in a document on access.
@@ -249,7 +260,8 @@ enum GeDataType : Int32 {
 
 // A tagged value. Int32, Float and Bool read as each other; every other mismatch reads as
 // the reader's default. 32 bytes: the small kinds (Int32, Float, Bool, Vector, time, link)
-// are held inline; a matrix, a text and custom data live on the heap, owned by the value.
+// are held inline; a matrix and a text live on the heap, owned by the value; custom data
+// lives on the heap, held by the value (and shared, see CustomDataType).
 // Overwriting a value with one of the same small kind, or a matrix with a matrix, never
 // allocates.
 class alignas(32) GeData {
@@ -267,7 +279,8 @@ class alignas(32) GeData {
   GeData(Int32 customType, DEFAULTVALUETYPE);
   GeData(Int32 customType, const CustomDataType& data);
 
-  // Copies deep-copy the out-of-line value; a copy onto a matrix (or a text) reuses its storage.
+  // Copies deep-copy a matrix or a text, and share custom data (see CustomDataType); a copy
+  // onto a matrix (or a text) reuses its storage.
   GeData(const GeData& b);
   GeData& operator=(const GeData& b);
   GeData(GeData&& b) noexcept : type_(b.type_), customType_(b.customType_), u_(b.u_) { b.type_ = DA_NIL; }
@@ -314,10 +327,9 @@ class alignas(32) GeData {
   // Resolves the link in `doc` (see BaseContainer::GetLink).
   BaseList2D* GetLink(const BaseDocument* doc, Int32 instanceOf = 0) const;
 
-  // The custom data when this value holds `customType`, else null.
-  CustomDataType* GetCustomDataType(Int32 customType) {
-    return (type_ == DA_CUSTOMDATATYPE && customType_ == customType) ? u_.custom : nullptr;
-  }
+  // The custom data when this value holds `customType`, else null. Writable, it is first
+  // made this value's own if other values share it (see CustomDataType).
+  CustomDataType* GetCustomDataType(Int32 customType);
   const CustomDataType* GetCustomDataType(Int32 customType) const {
     return (type_ == DA_CUSTOMDATATYPE && customType_ == customType) ? u_.custom : nullptr;
   }
@@ -340,6 +352,8 @@ class alignas(32) GeData {
     if (OutOfLine()) Release();
   }
   void Release();
+  // What a copy of a value holding `data` holds: `data` itself, or its deep copy once handed out.
+  static CustomDataType* Share(CustomDataType* data);
   void Become(GeDataType t) {
     Clear();
     type_ = t;

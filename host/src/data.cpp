@@ -110,10 +110,27 @@ GeData::GeData(const GeData& b) : customType_(b.customType_) {
   switch (b.type_) {
     case DA_MATRIX: u_.m = new Matrix(*b.u_.m); break;
     case DA_STRING: u_.s = new String(*b.u_.s); break;
-    case DA_CUSTOMDATATYPE: u_.custom = b.u_.custom ? b.u_.custom->Clone().release() : nullptr; break;
+    case DA_CUSTOMDATATYPE: u_.custom = b.u_.custom ? Share(b.u_.custom) : nullptr; break;
     default: u_ = b.u_;
   }
   type_ = b.type_;  // set last: a failed copy leaves nothing to release
+}
+
+CustomDataType* GeData::Share(CustomDataType* data) {
+  if (data->handedOut_) return data->Clone().release();
+  data->holders_.fetch_add(1);
+  return data;
+}
+
+CustomDataType* GeData::GetCustomDataType(Int32 customType) {
+  if (type_ != DA_CUSTOMDATATYPE || customType_ != customType || !u_.custom) return nullptr;
+  if (u_.custom->holders_.load() > 1) {
+    CustomDataType* own = u_.custom->Clone().release();
+    u_.custom->holders_.fetch_sub(1);
+    u_.custom = own;
+  }
+  u_.custom->handedOut_ = true;
+  return u_.custom;
 }
 
 GeData& GeData::operator=(const GeData& b) {
@@ -132,7 +149,9 @@ void GeData::Release() {
   switch (type_) {
     case DA_MATRIX: delete u_.m; break;
     case DA_STRING: delete u_.s; break;
-    case DA_CUSTOMDATATYPE: delete u_.custom; break;
+    case DA_CUSTOMDATATYPE:
+      if (u_.custom && u_.custom->holders_.fetch_sub(1) == 1) delete u_.custom;
+      break;
     default: break;
   }
   type_ = DA_NIL;

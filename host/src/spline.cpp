@@ -262,82 +262,92 @@ Vector SplineData::SolveCarefully(const Vector& p0, const Segment& seg, const Ve
 
 std::unique_ptr<CustomDataType> SplineData::Clone() const { return std::make_unique<SplineData>(*this); }
 
-SplineData::Body& SplineData::Own() {
-  if (!body_) body_ = std::make_shared<Body>();
-  else if (body_.use_count() > 1) body_ = std::make_shared<Body>(*body_);
-  return *body_;
+SplineData::SplineData(const SplineData& b) : CustomDataType(b) { *this = b; }
+
+SplineData& SplineData::operator=(const SplineData& b) {
+  if (this == &b) return *this;
+  Resize(b.count_);
+  std::copy(b.Knots(), b.Knots() + b.count_, Knots());
+  std::copy(b.Points(), b.Points() + b.count_, Points());
+  std::copy(b.Segments(), b.Segments() + std::max(b.count_ - 1, 0), Segments());
+  return *this;
 }
 
-void SplineData::Body::Grow(Int32 n) {
-  if (n > kInlineKnots) {
-    if (Inline()) {
-      moreKnots.assign(inlineKnots, inlineKnots + count);
-      morePoints.assign(inlinePoints, inlinePoints + count);
-      moreSegments.assign(inlineSegments, inlineSegments + std::max(count - 1, 0));
+void SplineData::Resize(Int32 count) {
+  const Int32 old = count_, kept = std::min(old, count);
+  const Int32 keptSegments = std::max(kept - 1, 0);
+  if (count > kInlineKnots) {
+    if (old <= kInlineKnots) {
+      more_.assign(inline_, inline_ + old);
+      morePoints_.assign(inlinePoints_, inlinePoints_ + old);
+      moreSegments_.assign(inlineSegments_, inlineSegments_ + std::max(old - 1, 0));
     }
-    moreKnots.resize(static_cast<size_t>(n));
-    morePoints.resize(static_cast<size_t>(n));
-    moreSegments.resize(static_cast<size_t>(n - 1));
+    more_.resize(static_cast<size_t>(count));
+    morePoints_.resize(static_cast<size_t>(count));
+    moreSegments_.resize(static_cast<size_t>(count - 1));
+  } else {
+    if (old > kInlineKnots) {
+      std::copy(more_.begin(), more_.begin() + kept, inline_);
+      std::copy(morePoints_.begin(), morePoints_.begin() + kept, inlinePoints_);
+      std::copy(moreSegments_.begin(), moreSegments_.begin() + keptSegments, inlineSegments_);
+    }
+    more_.clear();
+    morePoints_.clear();
+    moreSegments_.clear();
+    std::fill(inline_ + kept, inline_ + count, CustomSplineKnot());
   }
-  count = n;
+  count_ = count;
 }
 
-void SplineData::Body::Derive(Int32 first, Int32 last) {
+void SplineData::Derive(Int32 first, Int32 last) {
   const CustomSplineKnot* knots = Knots();
   Vector* points = Points();
   Segment* segments = Segments();
   for (Int32 i = first; i <= last; ++i) points[i] = knots[i].pos;
-  for (Int32 i = std::max(first - 1, 0); i <= last && i + 1 < count; ++i) segments[i] = Describe(knots[i], knots[i + 1]);
+  for (Int32 i = std::max(first - 1, 0); i <= last && i + 1 < count_; ++i) segments[i] = Describe(knots[i], knots[i + 1]);
 }
 
 void SplineData::AddKnot(const CustomSplineKnot& k) {
   const CustomSplineKnot copy = k;  // `k` may be one of this curve's own knots
-  Body& body = Own();
-  body.Grow(body.count + 1);
-  body.Knots()[body.count - 1] = copy;
-  body.Derive(body.count - 1, body.count - 1);
+  Resize(count_ + 1);
+  Knots()[count_ - 1] = copy;
+  Derive(count_ - 1, count_ - 1);
 }
 
 Bool SplineData::MakeKnots(Int32 count) {
   if (count < 0) return false;
-  body_.reset();
-  if (count == 0) return true;
-  Body& body = Own();
-  body.Grow(count);
-  CustomSplineKnot* knots = body.Knots();
+  Resize(0);
+  Resize(count);
+  CustomSplineKnot* knots = Knots();
   for (Int32 i = 1; i < count; ++i) knots[i].pos.x = static_cast<Float>(i) / (count - 1);
-  body.Derive(0, count - 1);
+  Derive(0, count - 1);
   return true;
 }
 
 Bool SplineData::SetKnot(Int32 i, const CustomSplineKnot& k) {
-  if (i < 0 || i >= GetKnotCount()) return false;
-  const CustomSplineKnot copy = k;  // `k` may be one of this curve's own knots
-  Body& body = Own();
-  body.Knots()[i] = copy;
-  body.Derive(i, i);
+  if (i < 0 || i >= count_) return false;
+  Knots()[i] = k;
+  Derive(i, i);
   return true;
 }
 
 const CustomSplineKnot* SplineData::GetKnot(Int32 i) const {
-  if (i < 0 || i >= GetKnotCount()) return nullptr;
-  return &body_->Knots()[i];
+  if (i < 0 || i >= count_) return nullptr;
+  return &Knots()[i];
 }
 
 // Where knots share an x (a segment of zero width) the later knot wins. A NaN x gives the
 // first knot, or the zero vector on a curve without knots; where no knot after the first
 // lies beyond x (a NaN x on the last knot), the last knot.
 Vector SplineData::GetPoint(Float x) const {
-  const Body* body = body_.get();
-  const Int32 count = body ? body->count : 0;
-  if (count == 0) return std::isnan(x) ? Vector() : Vector(x, 0.0, 0.0);
-  const Vector* points = body->Points();
+  if (count_ == 0) return std::isnan(x) ? Vector() : Vector(x, 0.0, 0.0);
+  const Vector* points = Points();
   if (!(x >= points[0].x)) return points[0];
-  if (x >= points[count - 1].x) return points[count - 1];
+  if (x >= points[count_ - 1].x) return points[count_ - 1];
   // First segment whose end lies beyond x: points[k].x <= x < points[k + 1].x.
   Int32 k = 0;
-  while (k + 1 < count && !(x < points[k + 1].x)) ++k;
-  if (k + 1 == count) return points[count - 1];
+  while (k + 1 < count_ && !(x < points[k + 1].x)) ++k;
+  if (k + 1 == count_) return points[count_ - 1];
   if (x == points[k].x) return points[k];
-  return Solve(points[k], body->Segments()[k], points[k + 1], x);
+  return Solve(points[k], Segments()[k], points[k + 1], x);
 }

@@ -2,6 +2,7 @@
 // links, description ids.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <random>
 
@@ -109,6 +110,68 @@ TEST(GeDataTest, CustomDataIsDeepCopied) {
   EXPECT_NE(copy, spline);
   EXPECT_EQ(copy->GetKnot(1)->pos.y, 0.0);
   EXPECT_EQ(b.GetCustomDataType(CUSTOMDATATYPE_PRIORITY), nullptr);
+}
+
+// Copies of a value share its custom data until one asks for it writable: that one gets
+// data of its own, and every other copy keeps what it had.
+TEST(GeDataTest, CopiesShareCustomDataUntilOneIsWritten) {
+  SplineData three;
+  three.MakeKnots(3);
+  const GeData original(CUSTOMDATATYPE_SPLINE, three);
+  auto curve = [](const GeData& d) { return static_cast<const SplineData*>(d.GetCustomDataType(CUSTOMDATATYPE_SPLINE)); };
+  struct Case {
+    const char* what;
+    std::function<void(GeData&)> change;
+  } cases[] = {
+      {"written through the value",
+       [](GeData& d) {
+         auto* s = static_cast<SplineData*>(d.GetCustomDataType(CUSTOMDATATYPE_SPLINE));
+         ASSERT_TRUE(s->SetKnot(1, {{0.5, 7.0, 0.0}, {}, {}}));
+       }},
+      {"written through a container",
+       [](GeData& d) {
+         BaseContainer bc;
+         bc.SetData(1, d);
+         auto* s = static_cast<SplineData*>(bc.GetCustomDataTypeWritable(1, CUSTOMDATATYPE_SPLINE));
+         ASSERT_TRUE(s->SetKnot(1, {{0.5, 7.0, 0.0}, {}, {}}));
+         d = bc.GetData(1);
+       }},
+      {"overwritten", [](GeData& d) { d = GeData(Vector(1, 2, 3)); }},
+      {"moved away", [](GeData& d) { GeData taken(std::move(d)); }},
+  };
+  for (const Case& c : cases) {
+    GeData copy = original;
+    BaseContainer held;
+    held.SetData(5, original);
+    EXPECT_EQ(curve(copy), curve(original)) << c.what;
+    EXPECT_EQ(held.GetCustomDataType(5, CUSTOMDATATYPE_SPLINE), curve(original)) << c.what;
+    c.change(copy);
+    if (const SplineData* changed = curve(copy)) {
+      EXPECT_NE(changed, curve(original)) << c.what;
+      EXPECT_EQ(changed->GetKnot(1)->pos.y, 7.0) << c.what;
+    }
+    ASSERT_NE(curve(original), nullptr) << c.what;
+    EXPECT_EQ(curve(original)->GetKnot(1)->pos, Vector(0.5, 0.0, 0.0)) << c.what;
+    EXPECT_EQ(held.GetCustomDataType(5, CUSTOMDATATYPE_SPLINE), curve(original)) << c.what;
+  }
+}
+
+// Data handed out writable is never shared again: a pointer kept from before a copy
+// writes only into its own value.
+TEST(GeDataTest, DataHandedOutWritableIsCopiedDeeply) {
+  GeData a(CUSTOMDATATYPE_SPLINE, DEFAULTVALUE);
+  auto* spline = static_cast<SplineData*>(a.GetCustomDataType(CUSTOMDATATYPE_SPLINE));
+  ASSERT_NE(spline, nullptr);
+  spline->MakeKnots(2);
+  BaseContainer bc;
+  bc.SetData(1, a);
+  const GeData b = a;
+  ASSERT_TRUE(spline->SetKnot(0, {{0.0, 4.0, 0.0}, {}, {}}));
+  for (const CustomDataType* other : {bc.GetCustomDataType(1, CUSTOMDATATYPE_SPLINE), b.GetCustomDataType(CUSTOMDATATYPE_SPLINE)}) {
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other, spline);
+    EXPECT_EQ(static_cast<const SplineData*>(other)->GetKnot(0)->pos.y, 0.0);
+  }
 }
 
 TEST(GeDataTest, RefusedCustomDataIsStoredEmpty) {

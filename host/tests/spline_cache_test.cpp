@@ -74,9 +74,10 @@ struct EditCase {
   std::function<void(SplineData&)> edit;
 };
 
-// Every way of changing a curve.
-const std::vector<EditCase>& EditCases() {
-  static const std::vector<EditCase> cases = {
+// Each edit on a curve whose knots live inside it (3) and one whose knots live on the
+// heap (9): the evaluation must follow.
+TEST(SplineDerivedData, FollowsEveryEdit) {
+  const EditCase cases[] = {
       {"set the first knot", [](SplineData& s) { ASSERT_TRUE(s.SetKnot(0, Reshaped(s, 0))); }},
       {"set a middle knot", [](SplineData& s) { ASSERT_TRUE(s.SetKnot(1, Reshaped(s, 1))); }},
       {"set the last knot",
@@ -115,14 +116,8 @@ const std::vector<EditCase>& EditCases() {
          s = copy;
        }},
   };
-  return cases;
-}
-
-// Each edit on a curve whose knots live inside it (3) and one whose knots live on the
-// heap (9): the evaluation must follow.
-TEST(SplineDerivedData, FollowsEveryEdit) {
   for (Int32 count : {3, 9}) {
-    for (const EditCase& c : EditCases()) {
+    for (const EditCase& c : cases) {
       SplineData s = Curve(count, 5);
       ASSERT_EQ(Misses(s), "") << count << " knots";
       c.edit(s);
@@ -133,55 +128,6 @@ TEST(SplineDerivedData, FollowsEveryEdit) {
       EXPECT_EQ(Misses(*static_cast<SplineData*>(clone.get())), "") << count << " knots, " << c.what << ", cloned";
     }
   }
-}
-
-// What a curve holds and gives: its knots and its points at a few x.
-std::vector<Vector> Snapshot(const SplineData& s) {
-  std::vector<Vector> out;
-  for (Int32 i = 0; i < s.GetKnotCount(); ++i) {
-    const CustomSplineKnot* k = s.GetKnot(i);
-    out.insert(out.end(), {k->pos, k->leftTangent, k->rightTangent});
-  }
-  for (Int32 k = 0; k <= 40; ++k) out.push_back(s.GetPoint(k / 40.0));
-  return out;
-}
-
-// Copies share their knots (a crowd of rigs holds one set of default curves) until one of
-// them changes: every edit, of the original or of the copy, leaves the other as it was.
-TEST(SplineDerivedData, CopiesShareTheirKnotsUntilOneChanges) {
-  for (Int32 count : {3, 9}) {
-    for (const EditCase& c : EditCases()) {
-      for (bool editCopy : {false, true}) {
-        SplineData original = Curve(count, 21);
-        SplineData copy(original);
-        auto clone = original.Clone();
-        const auto& cloned = *static_cast<const SplineData*>(clone.get());
-        EXPECT_EQ(copy.GetKnot(0), original.GetKnot(0)) << "a copy shares its knots";
-        EXPECT_EQ(cloned.GetKnot(0), original.GetKnot(0)) << "a clone shares its knots";
-        const std::vector<Vector> before = Snapshot(original);
-        SplineData& edited = editCopy ? copy : original;
-        const SplineData& other = editCopy ? original : copy;
-        c.edit(edited);
-        const std::string what = std::to_string(count) + " knots, " + c.what + (editCopy ? ", on the copy" : "");
-        EXPECT_EQ(Misses(edited), "") << what;
-        EXPECT_EQ(Snapshot(other), before) << what;
-        EXPECT_EQ(Snapshot(cloned), before) << what;
-      }
-    }
-  }
-}
-
-// A shared curve given one of its own knots gets that knot as it was.
-TEST(SplineDerivedData, ASharedCurveTakesItsOwnKnot) {
-  SplineData s = Curve(4, 13);
-  const SplineData copy(s);
-  ASSERT_TRUE(s.SetKnot(2, *s.GetKnot(1)));
-  EXPECT_EQ(s.GetKnot(2)->pos, copy.GetKnot(1)->pos);
-  EXPECT_NE(copy.GetKnot(2)->pos, copy.GetKnot(1)->pos);
-  const SplineData again(s);
-  s.AddKnot(*s.GetKnot(0));
-  EXPECT_EQ(s.GetKnot(4)->pos, again.GetKnot(0)->pos);
-  EXPECT_EQ(again.GetKnotCount(), 4);
 }
 
 // Growing one knot at a time through the inline count and shrinking back: each count

@@ -57,10 +57,10 @@ void BM_WalkingRigFrame(benchmark::State& state) { RunFrames(state, crowd::Crowd
 BENCHMARK(BM_WalkingRigFrame)->ArgName("characters")->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_WalkCycleAlone(benchmark::State& state) { RunFrames(state, crowd::Crowd::Part::Objects); }
-BENCHMARK(BM_WalkCycleAlone)->ArgName("characters")->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WalkCycleAlone)->ArgName("characters")->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_PoseTagAlone(benchmark::State& state) { RunFrames(state, crowd::Crowd::Part::Tags); }
-BENCHMARK(BM_PoseTagAlone)->ArgName("characters")->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PoseTagAlone)->ArgName("characters")->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // The parts below work on the first character of a one-character crowd.
 BaseObject* FirstRig() { return CrowdOf(1)->characters.front().rig; }

@@ -839,26 +839,22 @@ void WriteParam(BaseContainer& bc, const ParamDefault& p, const Matrix& baseMatr
   }
 }
 
-// A curve whose spline data cannot be had is still stored, empty.
 GeData BuildCurve(const CurveDefault& c) {
-  GeData d(CUSTOMDATATYPE_SPLINE, DEFAULTVALUE);
-  auto* s = static_cast<SplineData*>(d.GetCustomDataType(CUSTOMDATATYPE_SPLINE));
-  if (s) {
-    const Int32 n = c.knotCount;
-    for (Int32 i = 0; i < n; ++i) {
-      const CurveKnot& k = kCurveKnots[c.firstKnot + i];
-      CustomSplineKnot knot;
-      knot.pos = Vector(k.x, k.y, 0.0);
-      if (i > 0) knot.leftTangent = Vector(k.lx, k.ly, 0.0);
-      if (i < n - 1) knot.rightTangent = Vector(k.rx, k.ry, 0.0);
-      s->AddKnot(knot);
-    }
+  SplineData s;
+  const Int32 n = c.knotCount;
+  for (Int32 i = 0; i < n; ++i) {
+    const CurveKnot& k = kCurveKnots[c.firstKnot + i];
+    CustomSplineKnot knot;
+    knot.pos = Vector(k.x, k.y, 0.0);
+    if (i > 0) knot.leftTangent = Vector(k.lx, k.ly, 0.0);
+    if (i < n - 1) knot.rightTangent = Vector(k.rx, k.ry, 0.0);
+    s.AddKnot(knot);
   }
-  return d;
+  return GeData(CUSTOMDATATYPE_SPLINE, s);
 }
 
 // The default curves, built once: every rig stores copies, which share their knots until
-// one changes, so that a crowd of rigs reads one set of curves.
+// one is changed, so that a crowd of rigs reads one set of curves.
 const std::vector<GeData>& DefaultCurves() {
   static const std::vector<GeData> curves = [] {
     std::vector<GeData> built;
@@ -869,12 +865,18 @@ const std::vector<GeData>& DefaultCurves() {
   return curves;
 }
 
+// A curve whose spline data the host cannot create is still stored, empty.
+void WriteCurve(BaseContainer& bc, Int32 id, const GeData& curve) {
+  const GeData created(CUSTOMDATATYPE_SPLINE, DEFAULTVALUE);
+  bc.SetData(id, created.GetCustomDataType(CUSTOMDATATYPE_SPLINE) ? curve : created);
+}
+
 }  // namespace
 
 void WriteDefaults(BaseContainer& bc, const Matrix& baseMatrix) {
   for (int i = 0; i < kParamDefaultCount; ++i) WriteParam(bc, kParamDefaults[i], baseMatrix);
   const std::vector<GeData>& curves = DefaultCurves();
-  for (int i = 0; i < kCurveDefaultCount; ++i) bc.SetData(kCurveDefaults[i].id, curves[i]);
+  for (int i = 0; i < kCurveDefaultCount; ++i) WriteCurve(bc, kCurveDefaults[i].id, curves[i]);
 }
 
 }  // namespace hiphandle
