@@ -116,6 +116,9 @@ void EventAdd(Int32) {
 }
 
 // ---------------------------------------------------------------------------------------
+// The list node's flags sit in the atom's tail, so that flags and links share a cache line.
+static_assert(sizeof(GeListNode) == sizeof(C4DAtom) + 6 * sizeof(void*), "a list node's flags fill the atom's tail");
+
 C4DAtom::C4DAtom(Int32 type) : nodeId_(g_nextNodeId++), type_(type) {}
 C4DAtom::~C4DAtom() = default;
 
