@@ -354,6 +354,8 @@ class alignas(32) GeData {
   void Release();
   // What a copy of a value holding `data` holds: `data` itself, or its deep copy once handed out.
   static CustomDataType* Share(CustomDataType* data);
+  // A value stops holding `data` (may be null); the last holder frees it.
+  static void LetGo(CustomDataType* data);
   void Become(GeDataType t) {
     Clear();
     type_ = t;

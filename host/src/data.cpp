@@ -122,11 +122,15 @@ CustomDataType* GeData::Share(CustomDataType* data) {
   return data;
 }
 
+void GeData::LetGo(CustomDataType* data) {
+  if (data && data->holders_.fetch_sub(1) == 1) delete data;
+}
+
 CustomDataType* GeData::GetCustomDataType(Int32 customType) {
   if (type_ != DA_CUSTOMDATATYPE || customType_ != customType || !u_.custom) return nullptr;
   if (u_.custom->holders_.load() > 1) {
     CustomDataType* own = u_.custom->Clone().release();
-    u_.custom->holders_.fetch_sub(1);
+    LetGo(u_.custom);
     u_.custom = own;
   }
   u_.custom->handedOut_ = true;
@@ -149,9 +153,7 @@ void GeData::Release() {
   switch (type_) {
     case DA_MATRIX: delete u_.m; break;
     case DA_STRING: delete u_.s; break;
-    case DA_CUSTOMDATATYPE:
-      if (u_.custom && u_.custom->holders_.fetch_sub(1) == 1) delete u_.custom;
-      break;
+    case DA_CUSTOMDATATYPE: LetGo(u_.custom); break;
     default: break;
   }
   type_ = DA_NIL;

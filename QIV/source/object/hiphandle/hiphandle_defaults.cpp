@@ -853,8 +853,8 @@ GeData BuildCurve(const CurveDefault& c) {
   return GeData(CUSTOMDATATYPE_SPLINE, s);
 }
 
-// The default curves, built once: every rig stores copies, which share their knots until
-// one is changed, so that a crowd of rigs reads one set of curves.
+// The default curves, built once: every rig stores copies, which share one curve until a
+// rig changes its own, so that a crowd of rigs reads one set of curves.
 const std::vector<GeData>& DefaultCurves() {
   static const std::vector<GeData> curves = [] {
     std::vector<GeData> built;
