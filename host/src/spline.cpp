@@ -234,7 +234,8 @@ Vector SplineData::Solve(const Vector& p0, const Segment& seg, const Vector& p3,
 }
 
 // Newton's answer t where the quick proof in Solve did not hold: proven with a second reach
-// or against the speed at t, else the bisection.
+// or against the speed at t, else the bisection. It works the proof out again from t: taking
+// Solve's would make every solve store its proof for this rare call.
 Vector SplineData::SolveCarefully(const Vector& p0, const Segment& seg, const Vector& p3, Float x, Float t,
                                   Float slopeInverse) {
   const Vector &p1 = seg.p1, &p2 = seg.p2;
