@@ -64,8 +64,10 @@ const BoneRow kBoneTable[kBoneCount] = {
     {HIPHANDLE_CHARACTER, "Hip", kRigRoot, Rule::HipFrame, Marker(HIPHANDLE_MARKER_HIP), None, NoRoll, -1},
 
     // Right leg.
+    // Roll toward the knee pole, in front of the knee.
     {HIPHANDLE_BONE_RIGHT_THIGH, "Right Thigh", kBoneHip, P, Marker(HIPHANDLE_MARKER_RIGHT_THIGH),
      Marker(HIPHANDLE_MARKER_RIGHT_KNEE), MinusOrigin(HIPHANDLE_MARKER_RIGHT_KNEE_POLE), -1},
+    // Roll toward the knee pole.
     {HIPHANDLE_BONE_RIGHT_KNEE, "Right Knee", kBoneRightThigh, P, Marker(HIPHANDLE_MARKER_RIGHT_KNEE),
      RightFoot(HIPHANDLE_FOOT_RIGHT_ANKLE), MinusOrigin(HIPHANDLE_MARKER_RIGHT_KNEE_POLE), -1},
     {HIPHANDLE_BONE_RIGHT_FOOT, "Right Foot", kBoneRightKnee, P, RightFoot(HIPHANDLE_FOOT_RIGHT_ANKLE),
@@ -76,8 +78,10 @@ const BoneRow kBoneTable[kBoneCount] = {
      NoRoll, kBoneRightToes},
 
     // Left leg: the same rule and operand order as the right one.
+    // Roll toward the knee pole, in front of the knee.
     {HIPHANDLE_BONE_LEFT_THIGH, "Left Thigh", kBoneHip, P, Marker(HIPHANDLE_MARKER_LEFT_THIGH),
      Marker(HIPHANDLE_MARKER_LEFT_KNEE), MinusOrigin(HIPHANDLE_MARKER_LEFT_KNEE_POLE), -1},
+    // Roll toward the knee pole.
     {HIPHANDLE_BONE_LEFT_KNEE, "Left Knee", kBoneLeftThigh, P, Marker(HIPHANDLE_MARKER_LEFT_KNEE),
      LeftFoot(HIPHANDLE_FOOT_LEFT_ANKLE), MinusOrigin(HIPHANDLE_MARKER_LEFT_KNEE_POLE), -1},
     {HIPHANDLE_BONE_LEFT_FOOT, "Left Foot", kBoneLeftKnee, P, LeftFoot(HIPHANDLE_FOOT_LEFT_ANKLE),
@@ -88,8 +92,10 @@ const BoneRow kBoneTable[kBoneCount] = {
      NoRoll, kBoneLeftToes},
 
     // Spine and chest.
+    // Reference: the hip frame's side axis, negated (toward the character's right).
     {HIPHANDLE_BONE_LOWER_SPINE, "Lower Spine", kBoneHip, R, Marker(HIPHANDLE_MARKER_LOWER_SPINE),
      Marker(HIPHANDLE_MARKER_UPPER_SPINE), Difference(HIPHANDLE_MARKER_HIP, HIPHANDLE_MARKER_HIP_SIDE), -1},
+    // Reference: the chest frame's side axis, negated.
     {HIPHANDLE_BONE_UPPER_SPINE, "Upper Spine", kBoneLowerSpine, R, Marker(HIPHANDLE_MARKER_UPPER_SPINE),
      Marker(HIPHANDLE_MARKER_CHEST), Difference(HIPHANDLE_MARKER_CHEST, HIPHANDLE_MARKER_CHEST_SIDE), -1},
     {HIPHANDLE_BONE_CHEST, "Chest", kBoneUpperSpine, Rule::ChestFrame, Marker(HIPHANDLE_MARKER_CHEST), None, NoRoll,
@@ -98,17 +104,22 @@ const BoneRow kBoneTable[kBoneCount] = {
     // Right arm: mirrored references. The collar aims at the chest-frame shoulder point,
     // where the shoulder joint also starts; the forearm sits halfway down the forearm with
     // the elbow's aim.
+    // Reference: the chest's front axis, negated (toward its back).
     {HIPHANDLE_BONE_RIGHT_COLLAR, "Right Collar", kBoneChest, Rm, Chest(HIPHANDLE_CHESTLOCAL_RIGHT_COLLAR),
      Chest(HIPHANDLE_CHESTLOCAL_RIGHT_SHOULDER), Difference(HIPHANDLE_MARKER_CHEST, HIPHANDLE_MARKER_CHEST_FRONT), -1},
+    // Reference: from the elbow toward its pole.
     {HIPHANDLE_BONE_RIGHT_SHOULDER, "Right Shoulder", kBoneRightCollar, Rm, Chest(HIPHANDLE_CHESTLOCAL_RIGHT_SHOULDER),
      Marker(HIPHANDLE_MARKER_RIGHT_ELBOW),
      Difference(HIPHANDLE_MARKER_RIGHT_ELBOW_POLE, HIPHANDLE_MARKER_RIGHT_ELBOW), -1},
+    // Reference: from the elbow toward its pole.
     {HIPHANDLE_BONE_RIGHT_ELBOW, "Right Elbow", kBoneRightShoulder, Rm, Marker(HIPHANDLE_MARKER_RIGHT_ELBOW),
      Marker(HIPHANDLE_MARKER_RIGHT_WRIST),
      Difference(HIPHANDLE_MARKER_RIGHT_ELBOW_POLE, HIPHANDLE_MARKER_RIGHT_ELBOW), -1},
+    // Reference: from the elbow toward the hand direction marker.
     {HIPHANDLE_BONE_RIGHT_FOREARM, "Right Forearm", kBoneRightElbow, Rm,
      Midpoint(HIPHANDLE_MARKER_RIGHT_ELBOW, HIPHANDLE_MARKER_RIGHT_WRIST), None,
      Difference(HIPHANDLE_MARKER_RIGHT_HAND_DIRECTION, HIPHANDLE_MARKER_RIGHT_ELBOW), kBoneRightElbow},
+    // Reference: from the wrist toward the hand direction marker.
     {HIPHANDLE_BONE_RIGHT_HAND, "Right Hand", kBoneRightForearm, Rm, Marker(HIPHANDLE_MARKER_RIGHT_WRIST),
      Marker(HIPHANDLE_MARKER_RIGHT_HAND_TIP),
      Difference(HIPHANDLE_MARKER_RIGHT_HAND_DIRECTION, HIPHANDLE_MARKER_RIGHT_WRIST), -1},
@@ -116,17 +127,22 @@ const BoneRow kBoneTable[kBoneCount] = {
      None, NoRoll, kBoneRightHand},
 
     // Left arm.
+    // Reference: the chest's front axis, negated (toward its back).
     {HIPHANDLE_BONE_LEFT_COLLAR, "Left Collar", kBoneChest, R, Chest(HIPHANDLE_CHESTLOCAL_LEFT_COLLAR),
      Chest(HIPHANDLE_CHESTLOCAL_LEFT_SHOULDER), Difference(HIPHANDLE_MARKER_CHEST, HIPHANDLE_MARKER_CHEST_FRONT), -1},
+    // Reference: from the elbow toward its pole.
     {HIPHANDLE_BONE_LEFT_SHOULDER, "Left Shoulder", kBoneLeftCollar, R, Chest(HIPHANDLE_CHESTLOCAL_LEFT_SHOULDER),
      Marker(HIPHANDLE_MARKER_LEFT_ELBOW), Difference(HIPHANDLE_MARKER_LEFT_ELBOW_POLE, HIPHANDLE_MARKER_LEFT_ELBOW),
      -1},
+    // Reference: from the elbow toward its pole.
     {HIPHANDLE_BONE_LEFT_ELBOW, "Left Elbow", kBoneLeftShoulder, R, Marker(HIPHANDLE_MARKER_LEFT_ELBOW),
      Marker(HIPHANDLE_MARKER_LEFT_WRIST), Difference(HIPHANDLE_MARKER_LEFT_ELBOW_POLE, HIPHANDLE_MARKER_LEFT_ELBOW),
      -1},
+    // Reference: from the elbow toward the hand direction marker.
     {HIPHANDLE_BONE_LEFT_FOREARM, "Left Forearm", kBoneLeftElbow, R,
      Midpoint(HIPHANDLE_MARKER_LEFT_ELBOW, HIPHANDLE_MARKER_LEFT_WRIST), None,
      Difference(HIPHANDLE_MARKER_LEFT_HAND_DIRECTION, HIPHANDLE_MARKER_LEFT_ELBOW), kBoneLeftElbow},
+    // Reference: from the wrist toward the hand direction marker.
     {HIPHANDLE_BONE_LEFT_HAND, "Left Hand", kBoneLeftForearm, R, Marker(HIPHANDLE_MARKER_LEFT_WRIST),
      Marker(HIPHANDLE_MARKER_LEFT_HAND_TIP),
      Difference(HIPHANDLE_MARKER_LEFT_HAND_DIRECTION, HIPHANDLE_MARKER_LEFT_WRIST), -1},
@@ -134,8 +150,10 @@ const BoneRow kBoneTable[kBoneCount] = {
      NoRoll, kBoneLeftHand},
 
     // Neck and head: the neck starts at the chest-frame neck point.
+    // Reference: the chest frame's side axis, negated.
     {HIPHANDLE_BONE_NECK, "Neck", kBoneChest, R, Chest(HIPHANDLE_CHESTLOCAL_NECK), Marker(HIPHANDLE_MARKER_HEAD),
      Difference(HIPHANDLE_MARKER_CHEST, HIPHANDLE_MARKER_CHEST_SIDE), -1},
+    // Roll toward the head direction marker, in front of the face.
     {HIPHANDLE_BONE_HEAD, "Head", kBoneNeck, P, Marker(HIPHANDLE_MARKER_HEAD), Marker(HIPHANDLE_MARKER_HEAD_TOP),
      MinusOrigin(HIPHANDLE_MARKER_HEAD_DIRECTION), -1},
     {HIPHANDLE_BONE_HEAD_TIP, "Head Tip", kBoneHead, Tip, Marker(HIPHANDLE_MARKER_HEAD_TOP), None, NoRoll, kBoneHead},

@@ -8,12 +8,22 @@ namespace hiphandle::walk {
 
 namespace {
 
-constexpr ArmActionIds kLeftAction{HIPHANDLE_ARM_13012, HIPHANDLE_ARM_13013, HIPHANDLE_ARM_13014,
-                                   HIPHANDLE_ARM_13015, HIPHANDLE_ARM_13016, HIPHANDLE_PREF_13017,
-                                   HIPHANDLE_ARM_13018, HIPHANDLE_PRESET_13019, HIPHANDLE_ARM_13066};
-constexpr ArmActionIds kRightAction{HIPHANDLE_ARM_13008, HIPHANDLE_ARM_13006, HIPHANDLE_ARM_13007,
-                                    HIPHANDLE_ARM_13009, HIPHANDLE_ARM_13010, HIPHANDLE_PREF_13004,
-                                    HIPHANDLE_ARM_13005, HIPHANDLE_PRESET_13011, HIPHANDLE_ARM_13065};
+constexpr ArmActionIds kLeftAction{
+    .alternative = HIPHANDLE_ARM_13012,
+    .amount = HIPHANDLE_ARM_13013, .alternativeAmount = HIPHANDLE_ARM_13014,
+    .timing = HIPHANDLE_ARM_13015, .alternativeTiming = HIPHANDLE_ARM_13016,
+    .raise = HIPHANDLE_PREF_13017, .alternativeRaise = HIPHANDLE_ARM_13018,
+    .shoulderTarget = HIPHANDLE_PRESET_13019,
+    .restMix = HIPHANDLE_ARM_13066,
+};
+constexpr ArmActionIds kRightAction{
+    .alternative = HIPHANDLE_ARM_13008,
+    .amount = HIPHANDLE_ARM_13006, .alternativeAmount = HIPHANDLE_ARM_13007,
+    .timing = HIPHANDLE_ARM_13009, .alternativeTiming = HIPHANDLE_ARM_13010,
+    .raise = HIPHANDLE_PREF_13004, .alternativeRaise = HIPHANDLE_ARM_13005,
+    .shoulderTarget = HIPHANDLE_PRESET_13011,
+    .restMix = HIPHANDLE_ARM_13065,
+};
 
 // One arm point's presets: rest sets (first and alternative, walk and stand), raised
 // poses, the two stored keys, end poses, and the factors of the rest offset 13025 (r) and
@@ -31,29 +41,51 @@ struct ArmPosePresets {
 };
 
 constexpr ArmPosePresets kArmPosePresets[] = {
-    {&ArmWork::elbow_target, HIPHANDLE_PRESET_13023, HIPHANDLE_PRESET_13063, HIPHANDLE_PRESET_15023,
-     HIPHANDLE_PRESET_15063, HIPHANDLE_PRESET_13002, HIPHANDLE_PRESET_15002, HIPHANDLE_PRESET_13033,
-     HIPHANDLE_PRESET_13043, HIPHANDLE_PRESET_13053, HIPHANDLE_PRESET_15053, 0.25, 0.5, 0.75, 1.333, 4.0},
-    {&ArmWork::elbow_pole, HIPHANDLE_PRESET_13024, HIPHANDLE_PRESET_13064, HIPHANDLE_PRESET_15024,
-     HIPHANDLE_PRESET_15064, HIPHANDLE_PRESET_13003, HIPHANDLE_PRESET_15003, HIPHANDLE_PRESET_13034,
-     HIPHANDLE_PRESET_13044, HIPHANDLE_PRESET_13054, HIPHANDLE_PRESET_15054, 0.25, 0.5, 0.75, 1.333, 4.0},
-    {&ArmWork::wrist_target, HIPHANDLE_PRESET_13021, HIPHANDLE_PRESET_13061, HIPHANDLE_PRESET_15021,
-     HIPHANDLE_PRESET_15061, HIPHANDLE_PRESET_13000, HIPHANDLE_PRESET_15000, HIPHANDLE_PRESET_13031,
-     HIPHANDLE_PRESET_13041, HIPHANDLE_PRESET_13051, HIPHANDLE_PRESET_15051, 1.0, 1.0, 0.5, 2.0, 2.0},
-    {&ArmWork::hand_direction, HIPHANDLE_PRESET_13022, HIPHANDLE_PRESET_13062, HIPHANDLE_PRESET_15022,
-     HIPHANDLE_PRESET_15062, HIPHANDLE_PRESET_13001, HIPHANDLE_PRESET_15001, HIPHANDLE_PRESET_13032,
-     HIPHANDLE_PRESET_13042, HIPHANDLE_PRESET_13052, HIPHANDLE_PRESET_15052, 1.0, 1.0, 0.5, 2.0, 2.0},
+    {.point = &ArmWork::elbow_target,
+     .restWalk = HIPHANDLE_PRESET_13023, .restAltWalk = HIPHANDLE_PRESET_13063,
+     .restStand = HIPHANDLE_PRESET_15023, .restAltStand = HIPHANDLE_PRESET_15063,
+     .raiseWalk = HIPHANDLE_PRESET_13002, .raiseStand = HIPHANDLE_PRESET_15002,
+     .key1 = HIPHANDLE_PRESET_13033, .key2 = HIPHANDLE_PRESET_13043,
+     .endWalk = HIPHANDLE_PRESET_13053, .endStand = HIPHANDLE_PRESET_15053,
+     .restFactor = 0.25, .raiseFactor = 0.5,
+     .split = 0.75, .first = 1.333, .second = 4.0},
+    {.point = &ArmWork::elbow_pole,
+     .restWalk = HIPHANDLE_PRESET_13024, .restAltWalk = HIPHANDLE_PRESET_13064,
+     .restStand = HIPHANDLE_PRESET_15024, .restAltStand = HIPHANDLE_PRESET_15064,
+     .raiseWalk = HIPHANDLE_PRESET_13003, .raiseStand = HIPHANDLE_PRESET_15003,
+     .key1 = HIPHANDLE_PRESET_13034, .key2 = HIPHANDLE_PRESET_13044,
+     .endWalk = HIPHANDLE_PRESET_13054, .endStand = HIPHANDLE_PRESET_15054,
+     .restFactor = 0.25, .raiseFactor = 0.5,
+     .split = 0.75, .first = 1.333, .second = 4.0},
+    {.point = &ArmWork::wrist_target,
+     .restWalk = HIPHANDLE_PRESET_13021, .restAltWalk = HIPHANDLE_PRESET_13061,
+     .restStand = HIPHANDLE_PRESET_15021, .restAltStand = HIPHANDLE_PRESET_15061,
+     .raiseWalk = HIPHANDLE_PRESET_13000, .raiseStand = HIPHANDLE_PRESET_15000,
+     .key1 = HIPHANDLE_PRESET_13031, .key2 = HIPHANDLE_PRESET_13041,
+     .endWalk = HIPHANDLE_PRESET_13051, .endStand = HIPHANDLE_PRESET_15051,
+     .restFactor = 1.0, .raiseFactor = 1.0,
+     .split = 0.5, .first = 2.0, .second = 2.0},
+    {.point = &ArmWork::hand_direction,
+     .restWalk = HIPHANDLE_PRESET_13022, .restAltWalk = HIPHANDLE_PRESET_13062,
+     .restStand = HIPHANDLE_PRESET_15022, .restAltStand = HIPHANDLE_PRESET_15062,
+     .raiseWalk = HIPHANDLE_PRESET_13001, .raiseStand = HIPHANDLE_PRESET_15001,
+     .key1 = HIPHANDLE_PRESET_13032, .key2 = HIPHANDLE_PRESET_13042,
+     .endWalk = HIPHANDLE_PRESET_13052, .endStand = HIPHANDLE_PRESET_15052,
+     .restFactor = 1.0, .raiseFactor = 1.0,
+     .split = 0.5, .first = 2.0, .second = 2.0},
 };
 
 }  // namespace
 
 constexpr ArmIds kArmIds[2] = {
-    {HIPHANDLE_POSE_LEFT_SHOULDER, HIPHANDLE_POSE_LEFT_ELBOW, HIPHANDLE_POSE_LEFT_ARM_POLE,
-     HIPHANDLE_POSE_LEFT_WRIST, HIPHANDLE_POSE_LEFT_FOREARM_TWIST, HIPHANDLE_IK_LEFT_ELBOW,
-     HIPHANDLE_IK_LEFT_HAND},
-    {HIPHANDLE_POSE_RIGHT_SHOULDER, HIPHANDLE_POSE_RIGHT_ELBOW, HIPHANDLE_POSE_RIGHT_ARM_POLE,
-     HIPHANDLE_POSE_RIGHT_WRIST, HIPHANDLE_POSE_RIGHT_FOREARM_TWIST, HIPHANDLE_IK_RIGHT_ELBOW,
-     HIPHANDLE_IK_RIGHT_HAND},
+    {.shoulder = HIPHANDLE_POSE_LEFT_SHOULDER, .elbow = HIPHANDLE_POSE_LEFT_ELBOW,
+     .pole = HIPHANDLE_POSE_LEFT_ARM_POLE, .wrist = HIPHANDLE_POSE_LEFT_WRIST,
+     .handDirection = HIPHANDLE_POSE_LEFT_FOREARM_TWIST,
+     .elbowLink = HIPHANDLE_IK_LEFT_ELBOW, .handLink = HIPHANDLE_IK_LEFT_HAND},
+    {.shoulder = HIPHANDLE_POSE_RIGHT_SHOULDER, .elbow = HIPHANDLE_POSE_RIGHT_ELBOW,
+     .pole = HIPHANDLE_POSE_RIGHT_ARM_POLE, .wrist = HIPHANDLE_POSE_RIGHT_WRIST,
+     .handDirection = HIPHANDLE_POSE_RIGHT_FOREARM_TWIST,
+     .elbowLink = HIPHANDLE_IK_RIGHT_ELBOW, .handLink = HIPHANDLE_IK_RIGHT_HAND},
 };
 
 const ArmActionIds& ArmActionSettings(Side side) { return side == kLeft ? kLeftAction : kRightAction; }

@@ -6,9 +6,9 @@ namespace hiphandle::walk {
 
 void MeasureBody(WalkState& w) {
   const BaseContainer& bc = *w.bc;
-  const Vector upper_spine = bc.GetVector(HIPHANDLE_MARKER_UPPER_SPINE);
-  w.spine_length = Len(upper_spine - bc.GetVector(HIPHANDLE_MARKER_HIP));
-  w.chest_length = Len(bc.GetVector(HIPHANDLE_MARKER_CHEST) - upper_spine);
+  const Vector upperSpine = bc.GetVector(HIPHANDLE_MARKER_UPPER_SPINE);
+  w.spine_length = Len(upperSpine - bc.GetVector(HIPHANDLE_MARKER_HIP));
+  w.chest_length = Len(bc.GetVector(HIPHANDLE_MARKER_CHEST) - upperSpine);
 }
 
 }  // namespace hiphandle::walk

@@ -40,13 +40,13 @@ void FootLayers(WalkState& w) {
   const Vector stride = bc.GetVector(HIPHANDLE_STRIDE);
   const Vector S = bc.GetBool(HIPHANDLE_STEP_TARGET_ON) ? bc.GetVector(HIPHANDLE_STEP_TARGET) : stride;
   const Vector E = bc.GetVector(HIPHANDLE_WALK_10530);
-  const Float rest_lift = bc.GetFloat(HIPHANDLE_GAIT_14015);
+  const Float restLift = bc.GetFloat(HIPHANDLE_GAIT_14015);
   for (Int32 side : {kLeft, kRight}) {
     const FootBase f = FootBaseOf(w, side);
     const Float phi = f.phase;
     const Float sx = f.sign;
     const Vector& marker = f.marker;
-    const Vector& to_direction = f.to_direction;
+    const Vector& toDirection = f.to_direction;
     const Vector o = FootOffset(bc, HIPHANDLE_PREF_12071, side);
     const Vector o70 = FootOffset(bc, HIPHANDLE_PREF_12070, side);
 
@@ -55,21 +55,21 @@ void FootLayers(WalkState& w) {
                  W * Vector(sx * c(HIPHANDLE_GAIT_CURVE_10516, phi) * S.x, c(HIPHANDLE_GAIT_CURVE_10517, phi) * S.y,
                             c(HIPHANDLE_GAIT_CURVE_10518, phi) * S.z) +
                  o + W * (o70 - o);
-    foot.direction = foot.point + to_direction + W * FootDirectionSwing(bc, f, E);
-    foot.toe_lift = rest_lift + W * c(HIPHANDLE_GAIT_CURVE_10546, phi);
+    foot.direction = foot.point + toDirection + W * FootDirectionSwing(bc, f, E);
+    foot.toe_lift = restLift + W * c(HIPHANDLE_GAIT_CURVE_10546, phi);
 
     if (R > 0.0) {
-      const Vector run_point = marker +
+      const Vector runPoint = marker +
                                Vector(sx * c(HIPHANDLE_GAIT_CURVE_10521, phi) * stride.x,
                                       c(HIPHANDLE_GAIT_CURVE_10522, phi) * stride.y,
                                       c(HIPHANDLE_GAIT_CURVE_10523, phi) * stride.z) +
                                o70;
-      const Vector run_direction =
-          run_point + to_direction +
+      const Vector runDirection =
+          runPoint + toDirection +
           Vector(sx * c(HIPHANDLE_GAIT_CURVE_10524, phi) * E.x, c(HIPHANDLE_GAIT_CURVE_10525, phi) * E.y, 0.0);
-      foot.point = Lerp(foot.point, run_point, R);
-      foot.direction = Lerp(foot.direction, run_direction, R);
-      foot.toe_lift = Lerp(foot.toe_lift, rest_lift + W * c(HIPHANDLE_GAIT_CURVE_10547, phi), R);
+      foot.point = Lerp(foot.point, runPoint, R);
+      foot.direction = Lerp(foot.direction, runDirection, R);
+      foot.toe_lift = Lerp(foot.toe_lift, restLift + W * c(HIPHANDLE_GAIT_CURVE_10547, phi), R);
     }
   }
 }

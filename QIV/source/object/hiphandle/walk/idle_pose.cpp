@@ -23,8 +23,8 @@ void IdleSwayAndNoise(WalkState& w) {
 
   // The idle clock runs on the document's own time, shifted per rig by the time offset.
   const Float tau = w.doc->GetTime().Get() * 0.05;
-  const Float idle_phase = Frac(offset + tau);
-  const Float head_phase = Frac(offset + 2.5 * tau);
+  const Float idlePhase = Frac(offset + tau);
+  const Float headPhase = Frac(offset + 2.5 * tau);
 
   // Clamped so that a negative speed override cannot amplify the motion.
   const Float f = ClampValue(1.0 - 10.0 * w.speed, 0.0, 1.0);
@@ -34,20 +34,20 @@ void IdleSwayAndNoise(WalkState& w) {
   const Vector B = bc.GetVector(HIPHANDLE_WALK_10508);
   const Vector D = bc.GetVector(HIPHANDLE_WALK_10569);
 
-  const Vector sway = g * Vector(CurveValue(bc, HIPHANDLE_IDLE_CURVE_10633, idle_phase) * A.x, -0.25, 0.0);
+  const Vector sway = g * Vector(CurveValue(bc, HIPHANDLE_IDLE_CURVE_10633, idlePhase) * A.x, -0.25, 0.0);
   const Vector tilt = (1.0 - sigma) * Vector(0.0, B.y * 0.3 * sway.x, 0.0);
-  const Float side_noise = Turbulence(Vector(1.0, 0.0, 0.0), offset + 6.0 * tau, kOctaves, false);
-  const Float forward_noise = Turbulence(Vector(100.0, 0.0, 50.0), offset + 5.0 * tau, kOctaves, true);
-  const Vector noise = g * Vector(side_noise * A.x, 0.0, -forward_noise * A.z);
-  const Vector left_hand_noise =
+  const Float sideNoise = Turbulence(Vector(1.0, 0.0, 0.0), offset + 6.0 * tau, kOctaves, false);
+  const Float forwardNoise = Turbulence(Vector(100.0, 0.0, 50.0), offset + 5.0 * tau, kOctaves, true);
+  const Vector noise = g * Vector(sideNoise * A.x, 0.0, -forwardNoise * A.z);
+  const Vector leftHandNoise =
       g * Vector(Turbulence(Vector(10.0, 10.0, 10.0), tau, kOctaves, false) * A.x, 0.0,
                  Turbulence(Vector(50.0, 0.0, -10.0), offset + 7.0 * tau, kOctaves, false) * A.z);
-  const Vector right_hand_noise =
+  const Vector rightHandNoise =
       g * Vector(Turbulence(Vector(30.0, -50.0, 10.0), tau, kOctaves, false) * A.x, 0.0,
                  Turbulence(Vector(-50.0, 0.0, -10.0), offset + 7.0 * tau, kOctaves, false) * A.z);
-  const Vector twist = g * Vector(CurveValue(bc, HIPHANDLE_IDLE_CURVE_10634, idle_phase) * D.x, 0.0, 0.0);
+  const Vector twist = g * Vector(CurveValue(bc, HIPHANDLE_IDLE_CURVE_10634, idlePhase) * D.x, 0.0, 0.0);
   // The look fades with the speed only: a seated figure still looks around.
-  w.idle_look = f * Vector(CurveValue(bc, HIPHANDLE_IDLE_CURVE_10635, head_phase), 0.0, 0.0);
+  w.idle_look = f * Vector(CurveValue(bc, HIPHANDLE_IDLE_CURVE_10635, headPhase), 0.0, 0.0);
 
   w.hip += sway + noise;
   w.hip_front += sway + noise;
@@ -58,8 +58,8 @@ void IdleSwayAndNoise(WalkState& w) {
   w.chest_side += sway + noise + Vector(0.0, 0.0, twist.x);
   w.arms[kLeft].elbow_target += sway + noise;
   w.arms[kRight].elbow_target += sway + noise;
-  w.arms[kLeft].wrist_target += sway + noise + left_hand_noise;
-  w.arms[kRight].wrist_target += sway + noise + right_hand_noise;
+  w.arms[kLeft].wrist_target += sway + noise + leftHandNoise;
+  w.arms[kRight].wrist_target += sway + noise + rightHandNoise;
 }
 
 void IdlePlacement(WalkState& w) {
@@ -73,23 +73,23 @@ void IdlePlacement(WalkState& w) {
   // The hand tips the hands aim at while idling: each arm rebuilt to its lengths, the
   // hand bent by the sit blend's curve.
   const Float bend = CurveValue(bc, HIPHANDLE_IDLE_HAND_BEND_CURVE, w.sit_blend);
-  const Vector tip_offset = bc.GetVector(HIPHANDLE_PREF_10608);
+  const Vector tipOffset = bc.GetVector(HIPHANDLE_PREF_10608);
   for (Int32 side : {kLeft, kRight}) {
     ArmWork& arm = w.arms[side];
     const ArmChain chain = BuildArmChain(c, arm.shoulder_offset, arm.elbow_target, arm.wrist_target,
                                          arm.hand_direction, bc.GetFloat(kArmLengths[side].upper),
                                          bc.GetFloat(kArmLengths[side].fore));
-    arm.hand_tip = chain.wrist + BentHandOffset(chain, bend, tip_offset, side == kLeft ? 1.0 : -1.0);
+    arm.hand_tip = chain.wrist + BentHandOffset(chain, bend, tipOffset, side == kLeft ? 1.0 : -1.0);
   }
 
   // Feet at their markers plus the standing offset, mirrored for the right foot on request.
-  const Float toe_lift = bc.GetFloat(HIPHANDLE_GAIT_14015);
+  const Float toeLift = bc.GetFloat(HIPHANDLE_GAIT_14015);
   for (Int32 side : {kLeft, kRight}) {
     FootWork& foot = w.feet[side];
     const FootBase f = FootBaseOf(w, side);
     const Vector o = FootOffset(bc, HIPHANDLE_PREF_12071, side);
     foot.point = f.marker + o;
-    foot.toe_lift = toe_lift;
+    foot.toe_lift = toeLift;
     // The left direction point carries the offset itself, the right one keeps its marker
     // distance from the moved foot point.
     foot.direction = side == kLeft ? bc.GetVector(kFootIds[side].direction) + o : foot.point + f.to_direction;

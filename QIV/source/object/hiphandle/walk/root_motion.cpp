@@ -25,10 +25,10 @@ void RootMotion(WalkState& w) {
   Matrix base = w.base_matrix;
   if (w.walking && !bc.GetBool(HIPHANDLE_IN_PLACE)) {
     const Float s = w.speed;
-    const Float step_factor = CurveValue(bc, HIPHANDLE_STEP_CURVE, ClampValue(s, 0.0, 1.0));
+    const Float stepFactor = CurveValue(bc, HIPHANDLE_STEP_CURVE, ClampValue(s, 0.0, 1.0));
     const Float length = bc.GetBool(HIPHANDLE_STEP_TARGET_ON)
-                             ? step_factor * bc.GetVector(HIPHANDLE_STEP_TARGET).z
-                             : ClampValue(s, 1.0, 2.0) * bc.GetVector(HIPHANDLE_STRIDE).z * step_factor;
+                             ? stepFactor * bc.GetVector(HIPHANDLE_STEP_TARGET).z
+                             : ClampValue(s, 1.0, 2.0) * bc.GetVector(HIPHANDLE_STRIDE).z * stepFactor;
     const Float dt = bc.GetFloat(HIPHANDLE_CYCLE_RATE) * (bc.GetFloat(HIPHANDLE_TIME) - bc.GetFloat(HIPHANDLE_LAST_TIME));
     const Float climb = bc.GetFloat(HIPHANDLE_CLIMB);
     const Vector stair = bc.GetVector(HIPHANDLE_STAIR_STEP);

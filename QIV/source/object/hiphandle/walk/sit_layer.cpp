@@ -33,21 +33,21 @@ void SitLayer(WalkState& w) {
   const Vector pole = bc.GetVector(HIPHANDLE_PREF_10095);
   const Vector wrist = bc.GetVector(HIPHANDLE_PREF_10093);
   const Vector hand = bc.GetVector(HIPHANDLE_PREF_10089);
-  const Float elbow_x = c(HIPHANDLE_SIT_CURVE_10082), elbow_z = c(HIPHANDLE_SIT_CURVE_10083);
-  const Vector pole_c(c(HIPHANDLE_SIT_CURVE_10084), c(HIPHANDLE_SIT_CURVE_10085), c(HIPHANDLE_SIT_CURVE_10086));
-  const Float hand_x = c(HIPHANDLE_SIT_CURVE_10087), hand_y = c(HIPHANDLE_SIT_CURVE_10088);
-  const Vector wrist_c(c(HIPHANDLE_SIT_CURVE_10090), c(HIPHANDLE_SIT_CURVE_10091), c(HIPHANDLE_SIT_CURVE_10092));
+  const Float elbowX = c(HIPHANDLE_SIT_CURVE_10082), elbowZ = c(HIPHANDLE_SIT_CURVE_10083);
+  const Vector poleC(c(HIPHANDLE_SIT_CURVE_10084), c(HIPHANDLE_SIT_CURVE_10085), c(HIPHANDLE_SIT_CURVE_10086));
+  const Float handX = c(HIPHANDLE_SIT_CURVE_10087), handY = c(HIPHANDLE_SIT_CURVE_10088);
+  const Vector wristC(c(HIPHANDLE_SIT_CURVE_10090), c(HIPHANDLE_SIT_CURVE_10091), c(HIPHANDLE_SIT_CURVE_10092));
 
   ArmWork& left = w.arms[kLeft];
-  left.elbow_target += Y + Vector(elbow_x, 0.0, elbow_z) + sigma * elbow;
-  left.elbow_pole += pole_c + sigma * pole;
-  left.wrist_target += Y + Vector(wrist_c.x, wrist_c.y - d, wrist_c.z) + sigma * wrist;
-  left.hand_direction += Y + Vector(hand_x, hand_y - d, 0.0) + sigma * hand;
+  left.elbow_target += Y + Vector(elbowX, 0.0, elbowZ) + sigma * elbow;
+  left.elbow_pole += poleC + sigma * pole;
+  left.wrist_target += Y + Vector(wristC.x, wristC.y - d, wristC.z) + sigma * wrist;
+  left.hand_direction += Y + Vector(handX, handY - d, 0.0) + sigma * hand;
   ArmWork& right = w.arms[kRight];
-  right.elbow_target += Y + Vector(-elbow_x, 0.0, elbow_z) + sigma * Mirror(elbow);
-  right.elbow_pole += Mirror(pole_c) + sigma * Mirror(pole);
-  right.wrist_target += Y + Vector(-wrist_c.x, wrist_c.y - d, wrist_c.z) + sigma * Mirror(wrist);
-  right.hand_direction += Y + Vector(-hand_x, hand_y - d, 0.0) + sigma * Mirror(hand);
+  right.elbow_target += Y + Vector(-elbowX, 0.0, elbowZ) + sigma * Mirror(elbow);
+  right.elbow_pole += Mirror(poleC) + sigma * Mirror(pole);
+  right.wrist_target += Y + Vector(-wristC.x, wristC.y - d, wristC.z) + sigma * Mirror(wrist);
+  right.hand_direction += Y + Vector(-handX, handY - d, 0.0) + sigma * Mirror(hand);
 }
 
 }  // namespace hiphandle::walk

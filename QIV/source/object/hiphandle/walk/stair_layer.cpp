@@ -38,28 +38,28 @@ void StairLayer(WalkState& w) {
   const GaitAmplitudes amp = ReadGaitAmplitudes(bc);
   const Vector &A = amp.A, &B = amp.B, &G = amp.G, &D = amp.D, &h = amp.h;
   const Float K = amp.K;
-  const Vector hip_marker = bc.GetVector(HIPHANDLE_MARKER_HIP);
+  const Vector hipMarker = bc.GetVector(HIPHANDLE_MARKER_HIP);
 
   // Hip: drawn toward x = z = 0 of rig space at the stepped height.
-  Pull(w.hip, Vector(0.0, hip_marker.y + c(curves.hip, th) * A.y, 0.0), k);
-  const Vector L = w.hip - hip_marker;
+  Pull(w.hip, Vector(0.0, hipMarker.y + c(curves.hip, th) * A.y, 0.0), k);
+  const Vector L = w.hip - hipMarker;
   if (up)
     w.hip_side.y += climb * (c(HIPHANDLE_GAIT_CURVE_10540, th) * B.y + c(HIPHANDLE_GAIT_CURVE_10537, th) * A.y);
   else
     w.hip_side.y += k * c(HIPHANDLE_GAIT_CURVE_10544, th) * A.y;
 
-  Vector chest_target = bc.GetVector(HIPHANDLE_MARKER_CHEST) + h + L;
-  if (up) chest_target = chest_target + Vector(0.0, 0.0, c(HIPHANDLE_GAIT_CURVE_10556, al) * G.z);
+  Vector chestTarget = bc.GetVector(HIPHANDLE_MARKER_CHEST) + h + L;
+  if (up) chestTarget = chestTarget + Vector(0.0, 0.0, c(HIPHANDLE_GAIT_CURVE_10556, al) * G.z);
   Pull(w.chest_front,
        bc.GetVector(HIPHANDLE_MARKER_CHEST_FRONT) + h + L +
            Vector(c(curves.chest_front_x, al) * D.x, c(curves.chest_front_y, al) * D.y, 0.0),
        k);
-  w.chest_side += chest_target - w.chest;
+  w.chest_side += chestTarget - w.chest;
 
   // Arms from their rest targets, lifted with the hip.
-  const Float arm_phases[2] = {w.arm_phase, w.right_arm_phase};
+  const Float armPhases[2] = {w.arm_phase, w.right_arm_phase};
   for (Int32 side : {kLeft, kRight}) {
-    const Float a = arm_phases[side];
+    const Float a = armPhases[side];
     const Float sx = SideSign(side);
     const ArmWork& rest = w.rest_arms[side];
     ArmWork& arm = w.arms[side];
@@ -72,13 +72,13 @@ void StairLayer(WalkState& w) {
   }
 
   // Spine and chest at their lengths from the hip (the chest without the posture's 14032).
-  const Float spine_z = up ? c(HIPHANDLE_GAIT_CURVE_10572, w.gait_phase) * G.z : -1.129 * G.z;
-  Vector spine_target = bc.GetVector(HIPHANDLE_MARKER_UPPER_SPINE) + h + bc.GetVector(HIPHANDLE_PREF_10096) +
-                        Vector(L.x, L.y, L.z + spine_z);
-  spine_target = w.hip + w.spine_length * Normalize(spine_target - w.hip);
-  Pull(w.spine, spine_target, k);
-  chest_target = w.spine + w.chest_length * Normalize(chest_target - w.spine);
-  Pull(w.chest, chest_target, k);
+  const Float spineZ = up ? c(HIPHANDLE_GAIT_CURVE_10572, w.gait_phase) * G.z : -1.129 * G.z;
+  Vector spineTarget = bc.GetVector(HIPHANDLE_MARKER_UPPER_SPINE) + h + bc.GetVector(HIPHANDLE_PREF_10096) +
+                        Vector(L.x, L.y, L.z + spineZ);
+  spineTarget = w.hip + w.spine_length * Normalize(spineTarget - w.hip);
+  Pull(w.spine, spineTarget, k);
+  chestTarget = w.spine + w.chest_length * Normalize(chestTarget - w.spine);
+  Pull(w.chest, chestTarget, k);
 
   const HeadPoints head = PlaceHead(bc, ChestFrame(w.chest, w.chest_front, w.chest_side), Vector(), 0.0);
   w.head = head.head;
@@ -89,7 +89,7 @@ void StairLayer(WalkState& w) {
   const Vector stride = bc.GetVector(HIPHANDLE_STRIDE);
   const Vector P = bc.GetVector(HIPHANDLE_STAIR_STEP);
   const Vector E = bc.GetVector(HIPHANDLE_WALK_10530);
-  const Float rest_lift = bc.GetFloat(HIPHANDLE_GAIT_14015);
+  const Float restLift = bc.GetFloat(HIPHANDLE_GAIT_14015);
   for (Int32 side : {kLeft, kRight}) {
     const FootBase f = FootBaseOf(w, side);
     const Vector target = f.marker + Vector(f.sign * c(HIPHANDLE_GAIT_CURVE_10516, f.phase) * stride.x,
@@ -97,7 +97,7 @@ void StairLayer(WalkState& w) {
     FootWork& foot = w.feet[side];
     Pull(foot.point, target + FootOffset(bc, HIPHANDLE_PREF_12070, side), k);
     Pull(foot.direction, target + f.to_direction + FootDirectionSwing(bc, f, E), k);
-    foot.toe_lift = foot.toe_lift + k * (rest_lift + c(curves.toe_lift, f.phase) - foot.toe_lift);
+    foot.toe_lift = foot.toe_lift + k * (restLift + c(curves.toe_lift, f.phase) - foot.toe_lift);
   }
 }
 

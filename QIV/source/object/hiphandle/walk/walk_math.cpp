@@ -14,9 +14,9 @@ Float CurveValue(const BaseContainer& bc, Int32 id, Float x) {
   return curve ? curve->GetPoint(x).y : 0.0;
 }
 
-Matrix ChestFrame(const Vector& chest, const Vector& chest_front, const Vector& chest_side) {
-  const Vector z = Normalize(chest - chest_front);
-  const Vector y = Normalize(Cross(z, chest_side - chest));
+Matrix ChestFrame(const Vector& chest, const Vector& chestFront, const Vector& chestSide) {
+  const Vector z = Normalize(chest - chestFront);
+  const Vector y = Normalize(Cross(z, chestSide - chest));
   const Vector x = Normalize(Cross(y, z));
   return Matrix(chest, x, y, z);
 }
@@ -32,29 +32,29 @@ GaitAmplitudes ReadGaitAmplitudes(const BaseContainer& bc) {
   return a;
 }
 
-HeadPoints PlaceHead(const BaseContainer& bc, const Matrix& c, const Vector& look, Float top_lift) {
+HeadPoints PlaceHead(const BaseContainer& bc, const Matrix& c, const Vector& look, Float topLift) {
   const Vector pose = bc.GetVector(HIPHANDLE_PREF_14028);
   HeadPoints out;
   out.head = c * (bc.GetVector(HIPHANDLE_CHESTLOCAL_HEAD) + Vector(0.0, 0.0, pose.z));
-  out.top = c * bc.GetVector(HIPHANDLE_CHESTLOCAL_HEAD_TOP) + Vector(0.0, 0.0, top_lift + pose.y);
+  out.top = c * bc.GetVector(HIPHANDLE_CHESTLOCAL_HEAD_TOP) + Vector(0.0, 0.0, topLift + pose.y);
   out.direction = c * (bc.GetVector(HIPHANDLE_CHESTLOCAL_HEAD_DIRECTION) + look) + Vector(pose.x, pose.y, 0.0);
   return out;
 }
 
-ArmChain BuildArmChain(const Matrix& chest, const Vector& shoulder_offset, const Vector& elbow_aim,
-                       const Vector& wrist_aim, const Vector& hand_direction, Float upper, Float fore) {
+ArmChain BuildArmChain(const Matrix& chest, const Vector& shoulderOffset, const Vector& elbowAim,
+                       const Vector& wristAim, const Vector& handDirection, Float upper, Float fore) {
   ArmChain a;
-  a.shoulder = chest * shoulder_offset;
-  a.elbow = a.shoulder + upper * Normalize(elbow_aim - a.shoulder);
-  a.wrist = a.elbow + fore * Normalize(wrist_aim - a.elbow);
+  a.shoulder = chest * shoulderOffset;
+  a.elbow = a.shoulder + upper * Normalize(elbowAim - a.shoulder);
+  a.wrist = a.elbow + fore * Normalize(wristAim - a.elbow);
   a.z = Normalize(a.wrist - a.elbow);
-  a.x = Normalize(Cross(hand_direction, a.z));
+  a.x = Normalize(Cross(handDirection, a.z));
   a.y = Normalize(Cross(a.z, a.x));
   return a;
 }
 
-Vector BentHandOffset(const ArmChain& arm, Float bend, const Vector& tip_offset, Float side) {
-  return side * (Sin(bend) * 20.0 + tip_offset.x) * arm.x + (Cos(bend) * 20.0 + tip_offset.z) * arm.z;
+Vector BentHandOffset(const ArmChain& arm, Float bend, const Vector& tipOffset, Float side) {
+  return side * (Sin(bend) * 20.0 + tipOffset.x) * arm.x + (Cos(bend) * 20.0 + tipOffset.z) * arm.z;
 }
 
 }  // namespace hiphandle::walk

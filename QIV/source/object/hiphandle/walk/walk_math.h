@@ -26,7 +26,7 @@ Float CurveValue(const BaseContainer& bc, Int32 id, Float x);
 
 // The walk cycle's chest frame: origin the chest point, z from the chest front point back
 // to the chest point, y perpendicular to z and the chest side direction, x = y × z.
-Matrix ChestFrame(const Vector& chest, const Vector& chest_front, const Vector& chest_side);
+Matrix ChestFrame(const Vector& chest, const Vector& chestFront, const Vector& chestSide);
 
 // +1 for the left side, -1 for the right: the sign of a side's sideways (x) terms.
 inline Float SideSign(Int32 side) { return side == kLeft ? 1.0 : -1.0; }
@@ -40,12 +40,12 @@ struct GaitAmplitudes {
 GaitAmplitudes ReadGaitAmplitudes(const BaseContainer& bc);
 
 // The head points placed in chest frame `c` from their chest-frame settings, with the head
-// pose offset: `look` moves the face point inside the frame, `top_lift` lifts the head top
+// pose offset: `look` moves the face point inside the frame, `topLift` lifts the head top
 // point along z (on top of the offset's y).
 struct HeadPoints {
   Vector head, top, direction;
 };
-HeadPoints PlaceHead(const BaseContainer& bc, const Matrix& c, const Vector& look, Float top_lift);
+HeadPoints PlaceHead(const BaseContainer& bc, const Matrix& c, const Vector& look, Float topLift);
 
 // An arm rebuilt to its bone lengths: shoulder placed by the chest frame, elbow and wrist
 // on the way to their aim points, and the wrist frame (z along the forearm, x across it
@@ -54,12 +54,12 @@ struct ArmChain {
   Vector shoulder, elbow, wrist;
   Vector x, y, z;
 };
-ArmChain BuildArmChain(const Matrix& chest, const Vector& shoulder_offset, const Vector& elbow_aim,
-                       const Vector& wrist_aim, const Vector& hand_direction, Float upper, Float fore);
+ArmChain BuildArmChain(const Matrix& chest, const Vector& shoulderOffset, const Vector& elbowAim,
+                       const Vector& wristAim, const Vector& handDirection, Float upper, Float fore);
 
 // The hand tip's offset from the wrist for a bend angle and the tip offset setting (x
 // across the hand, z along the forearm): `side` +1 for the left hand, -1 for the right.
-Vector BentHandOffset(const ArmChain& arm, Float bend, const Vector& tip_offset, Float side);
+Vector BentHandOffset(const ArmChain& arm, Float bend, const Vector& tipOffset, Float side);
 
 // Bone lengths of each arm, by Side.
 struct ArmLengthIds {
