@@ -18,13 +18,13 @@ class HipHandle : public ObjectData {
   Bool Message(GeListNode* node, Int32 type, void* data) override;           // hiphandle_message.cpp
   Bool GetDEnabling(GeListNode* node, const DescID& id, const GeData& value, DESCFLAGS_ENABLE flags,
                     const BaseContainer* itemDesc) override;                 // hiphandle.cpp
-  DRAWRESULT Draw(BaseObject* op, DRAWPASS pass, BaseDraw* bd, BaseDrawHelp* bh) override;  // hiphandle_draw.cpp
+  DRAWRESULT Draw(BaseObject* op, DRAWPASS pass, BaseDraw* bd, BaseDrawHelp* bh) override;  // markers/draw_markers.cpp
   Bool AddToExecution(BaseObject* op, PriorityList* list) override;          // hiphandle.cpp
   EXECUTIONRESULT Execute(BaseObject* op, BaseDocument* doc, BaseThread* bt, Int32 priority,
                           EXECUTIONFLAGS flags) override;                    // hiphandle_execute.cpp
-  Int32 GetHandleCount(BaseObject* op) override;                             // hiphandle_handles.cpp
-  void GetHandle(BaseObject* op, Int32 i, HandleInfo& info) override;        // hiphandle_handles.cpp
-  void SetHandle(BaseObject* op, Int32 i, Vector p, const HandleInfo& info) override;  // hiphandle_drag.cpp
+  Int32 GetHandleCount(BaseObject* op) override;                             // markers/handles.cpp
+  void GetHandle(BaseObject* op, Int32 i, HandleInfo& info) override;        // markers/handles.cpp
+  void SetHandle(BaseObject* op, Int32 i, Vector p, const HandleInfo& info) override;  // markers/drag.cpp
 
   // The rig's own operations. None uses the instance: everything comes in as arguments.
   virtual void EvaluateWalkCycle(BaseObject* op, BaseContainer* bc, BaseDocument* doc);     // walk/evaluate_walk_cycle.cpp

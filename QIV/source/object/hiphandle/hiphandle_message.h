@@ -39,9 +39,9 @@ MessageContext TakeSnapshot(HipHandle* rig, BaseObject* op, BaseContainer* bc);
 
 // Message 17, a parameter was set: handlers get the id that was set.
 void MirrorWalkSetting(const MessageContext& m, Int32 id);   // hiphandle_walk_mirrors.cpp
-void KeepHeadSymmetric(const MessageContext& m, Int32 id);   // hiphandle_marker_sync.cpp
-void SyncHipMarkers(const MessageContext& m, Int32 id);      // hiphandle_marker_sync.cpp
-void SyncHipFront(const MessageContext& m, Int32 id);        // hiphandle_marker_sync.cpp
+void KeepHeadSymmetric(const MessageContext& m, Int32 id);   // markers/marker_sync.cpp
+void SyncHipMarkers(const MessageContext& m, Int32 id);      // markers/marker_sync.cpp
+void SyncHipFront(const MessageContext& m, Int32 id);        // markers/marker_sync.cpp
 void SwitchMode(const MessageContext& m, Int32 id);          // setup/switch_mode.cpp
 void RefitHead(const MessageContext& m, Int32 id);           // setup/refit_markers.cpp
 void RefitLeftArm(const MessageContext& m, Int32 id);        // setup/refit_markers.cpp

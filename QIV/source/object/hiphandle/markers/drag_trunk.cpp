@@ -2,7 +2,7 @@
 // chest its shoulders, collars, reference points and neck, the head its top and direction
 // point; turning the hip or chest through a side or front point turns what it carries with
 // it. In mode 1 the centre-line markers stay on x = 0 and the side axes along the rig's x.
-#include "hiphandle_drag.h"
+#include "markers/drag.h"
 #include "ohiphandle.h"
 
 namespace hiphandle::drag {

@@ -1,4 +1,4 @@
-#include "hiphandle_marker_points.h"
+#include "markers/marker_points.h"
 
 #include "bone_table.h"
 

@@ -1,7 +1,7 @@
 // Drags of the arms below the shoulders: elbows with their poles, wrists carrying the hand,
 // and the hand direction point and hand tip, which land square to the arm and to each other
 // at a fixed distance from the wrist. In mode 1 a left handle also writes the right arm.
-#include "hiphandle_drag.h"
+#include "markers/drag.h"
 #include "ohiphandle.h"
 
 namespace hiphandle::drag {

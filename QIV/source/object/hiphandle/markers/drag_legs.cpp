@@ -1,7 +1,7 @@
 // Drags of the legs: knees with their poles, foot ground points with their direction
 // points, the ankle, ball and toe points kept in the foot frames and the bank pivots beside
 // the ball. In mode 1 a left handle also writes the right leg as its mirror image.
-#include "hiphandle_drag.h"
+#include "markers/drag.h"
 #include "ohiphandle.h"
 
 namespace hiphandle::drag {

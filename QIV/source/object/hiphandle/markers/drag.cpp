@@ -2,7 +2,7 @@
 // chest-frame points that every call makes first, and the dispatch to the body part's rule.
 #include "bone_table.h"
 #include "hiphandle.h"
-#include "hiphandle_drag.h"
+#include "markers/drag.h"
 #include "ohiphandle.h"
 
 namespace hiphandle::drag {

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "hiphandle.h"
-#include "hiphandle_marker_points.h"
+#include "markers/marker_points.h"
 #include "ohiphandle.h"
 
 using namespace hiphandle;

@@ -1,7 +1,7 @@
 // The rig's 49 handles: where each stands and in which modes it can be picked. The indexes
 // are shared with SetHandle; the pickable handles are the orange dots that Draw shows.
 #include "hiphandle.h"
-#include "hiphandle_marker_points.h"
+#include "markers/marker_points.h"
 #include "ohiphandle.h"
 
 using namespace hiphandle;
