@@ -120,9 +120,10 @@ TEST_F(RigModeSwitchTest, RefusedTagStillConvertsTheMarkers) {
   ExpectNear(bc->GetVector(HIPHANDLE_HIPLOCAL_LEFT_THIGH), Vector(8.6, -5, -7.5));
 }
 
-// Entering a walk mode and coming back gives the markers back; a hip-down marker off the
-// hip frame's y axis bends only the way back.
-TEST_F(RigModeSwitchTest, HipDownMarkerActsOnlyOnTheWayBack) {
+// Entering a walk mode and coming back gives the markers back, also with a hip-down
+// marker off the hip frame's y axis: both ways build the hip frame from the front and side
+// markers, so the hip-down marker changes neither the local markers nor the way back.
+TEST_F(RigModeSwitchTest, RoundTripGivesTheMarkersBack) {
   bc->SetBool(HIPHANDLE_BOUND, true);
   const BaseContainer start = *bc;
   SetMode(3);
@@ -130,15 +131,16 @@ TEST_F(RigModeSwitchTest, HipDownMarkerActsOnlyOnTheWayBack) {
   SetMode(0);
   for (Int32 id : kRigSpaceMarkers) ExpectNear(bc->GetVector(id), start.GetVector(id));
 
-  bc->SetVector(HIPHANDLE_MARKER_HIP_DOWN, bc->GetVector(HIPHANDLE_MARKER_HIP) + Vector(0, -15, 15));
-  bc->SetBool(HIPHANDLE_BOUND, true);
-  SetMode(3);
-  for (Int32 id : {HIPHANDLE_HIPLOCAL_LOWER_SPINE, HIPHANDLE_HIPLOCAL_LEFT_THIGH, HIPHANDLE_HIPLOCAL_RIGHT_THIGH})
-    ExpectNear(bc->GetVector(id), walking.GetVector(id));
-  SetMode(1);
-  const Vector thigh = bc->GetVector(HIPHANDLE_MARKER_LEFT_THIGH);
-  EXPECT_GT(Len(thigh - start.GetVector(HIPHANDLE_MARKER_LEFT_THIGH)), 1.0);
-  ExpectNear(bc->GetVector(HIPHANDLE_MARKER_NECK), start.GetVector(HIPHANDLE_MARKER_NECK));
+  bc->SetVector(HIPHANDLE_MARKER_HIP_DOWN, bc->GetVector(HIPHANDLE_MARKER_HIP) + Vector(4, -15, 15));
+  for (Int32 back : {1, 0}) {
+    SCOPED_TRACE(back);
+    bc->SetBool(HIPHANDLE_BOUND, true);
+    SetMode(3);
+    for (Int32 id : {HIPHANDLE_HIPLOCAL_LOWER_SPINE, HIPHANDLE_HIPLOCAL_LEFT_THIGH, HIPHANDLE_HIPLOCAL_RIGHT_THIGH})
+      ExpectNear(bc->GetVector(id), walking.GetVector(id));
+    SetMode(back);
+    for (Int32 id : kRigSpaceMarkers) ExpectNear(bc->GetVector(id), start.GetVector(id));
+  }
 }
 
 TEST_F(RigModeSwitchTest, UnboundReturnRebuildsTheRigSpaceMarkers) {

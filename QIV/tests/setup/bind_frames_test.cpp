@@ -2,8 +2,6 @@
 // rules apart by the order of their cross products. A zero aim gives zero axes.
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "ohiphandle.h"
 #include "setup/bind_frames.h"
 
@@ -39,9 +37,9 @@ TEST(BindFrames, RulesCompleteTheAxes) {
   }
 }
 
-// The two hip frames agree while the hip-down marker is straight below the hip and part
-// when it is not: only the down frame follows it.
-TEST(BindFrames, HipFramesFromFrontAndFromDown) {
+// The hip frame follows the hip, side and front markers; a hip-down marker off its y axis
+// does not bend it.
+TEST(BindFrames, HipFrameFromFrontIgnoresTheHipDownMarker) {
   BaseContainer bc;
   bc.SetVector(HIPHANDLE_MARKER_HIP, Vector(0, 100, 0));
   bc.SetVector(HIPHANDLE_MARKER_HIP_SIDE, Vector(45, 100, 0));
@@ -49,13 +47,8 @@ TEST(BindFrames, HipFramesFromFrontAndFromDown) {
   bc.SetVector(HIPHANDLE_MARKER_HIP_DOWN, Vector(0, 85, 0));
   const Matrix front = HipFrameFromFront(bc);
   EXPECT_EQ(front, Matrix(Vector(0, 100, 0), Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1)));
-  EXPECT_EQ(HipFrameFromDown(bc), front);
   bc.SetVector(HIPHANDLE_MARKER_HIP_DOWN, Vector(0, 90, 10));
   EXPECT_EQ(HipFrameFromFront(bc), front);
-  const Matrix down = HipFrameFromDown(bc);
-  EXPECT_NEAR(down.v2.y, 1 / std::sqrt(2.0), 1e-12);
-  EXPECT_NEAR(down.v2.z, -1 / std::sqrt(2.0), 1e-12);
-  EXPECT_EQ(down.v3, Vector(0, 0, 1));
 }
 
 }  // namespace

@@ -127,8 +127,9 @@ TEST_F(BindTest, WholeRigFillsTheRecord) {
   ExpectNear(ChestFrame(*bc) * bc->GetVector(HIPHANDLE_CHESTLOCAL_HEAD_TOP), bc->GetVector(HIPHANDLE_MARKER_HEAD_TOP));
 }
 
-// A missing joint skips its step (or sub-step): its entries keep what they held, while the
-// entries of the steps that still run are written.
+// A missing joint skips its step (or sub-step): its entries keep what they held, except its
+// local bind matrices, which bind clears so that no restore moves it; the entries of the
+// steps that still run are written.
 struct SkipCase {
   const char* name;
   std::vector<Int32> cleared;  // links emptied before the bind
@@ -194,6 +195,8 @@ void Fill(BaseContainer& bc, Int32 id) {
   }
 }
 
+bool LocalBind(Int32 id) { return id >= kLocalBindMatrices.first && id <= kLocalBindMatrices.last; }
+
 bool Unchanged(const BaseContainer& bc, Int32 id) {
   const GeData& d = bc.GetData(id);
   switch (d.GetType()) {
@@ -213,7 +216,10 @@ TEST_F(BindTest, MissingJointsLeaveTheirEntries) {
     for (Int32 id : c.kept) Fill(*bc, id);
     for (Int32 id : c.written) Fill(*bc, id);
     Press(HIPHANDLE_BIND);
-    for (Int32 id : c.kept) EXPECT_TRUE(Unchanged(*bc, id)) << "kept " << id;
+    for (Int32 id : c.kept) {
+      if (LocalBind(id)) EXPECT_EQ(bc->GetDataPointer(id), nullptr) << "cleared " << id;
+      else EXPECT_TRUE(Unchanged(*bc, id)) << "kept " << id;
+    }
     for (Int32 id : c.written) EXPECT_FALSE(Unchanged(*bc, id)) << "written " << id;
   }
 }
@@ -264,22 +270,22 @@ TEST_F(BindTest, FingerChainsOfEveryLength) {
   }
 }
 
-// The shin is measured to the ankle point as it stood: the first bind moves the ankle
-// point onto the foot joint, so a second bind measures knee to foot joint and otherwise
-// repeats the first.
-TEST_F(BindTest, SecondBindRepeatsTheFirstButTheShins) {
+// The shin is measured to the ankle point that the same bind writes, onto the foot joint,
+// however stale the stored one was: a second bind repeats the first exactly.
+TEST_F(BindTest, SecondBindRepeatsTheFirst) {
   bc->SetVector(HIPHANDLE_FOOT_LEFT_ANKLE, bc->GetVector(HIPHANDLE_FOOT_LEFT_ANKLE) + Vector(0, 3, 0));
   Press(HIPHANDLE_BIND);
   const BaseContainer first = *bc;
-  Press(HIPHANDLE_BIND);
   // The skeleton frame is the null's, the identity: joint positions are global ones.
   const Vector knee = joints[kBoneLeftKnee]->GetMg().off;
   const Vector foot = joints[kBoneLeftFoot]->GetMg().off;
-  EXPECT_NEAR(bc->GetFloat(HIPHANDLE_LEFT_SHIN_LENGTH), Len(foot - knee), kTol);
-  EXPECT_NE(first.GetFloat(HIPHANDLE_LEFT_SHIN_LENGTH), bc->GetFloat(HIPHANDLE_LEFT_SHIN_LENGTH));
+  EXPECT_NEAR(first.GetFloat(HIPHANDLE_LEFT_SHIN_LENGTH), Len(foot - knee), kTol);
+  Press(HIPHANDLE_BIND);
+  EXPECT_EQ(bc->GetFloat(HIPHANDLE_LEFT_SHIN_LENGTH), first.GetFloat(HIPHANDLE_LEFT_SHIN_LENGTH));
+  EXPECT_EQ(bc->GetFloat(HIPHANDLE_RIGHT_SHIN_LENGTH), first.GetFloat(HIPHANDLE_RIGHT_SHIN_LENGTH));
+  ASSERT_EQ(first.GetCount(), bc->GetCount());
   for (Int32 i = 0; i < first.GetCount(); ++i) {
     const Int32 id = first.GetIndexId(i);
-    if (id == HIPHANDLE_LEFT_SHIN_LENGTH || id == HIPHANDLE_RIGHT_SHIN_LENGTH) continue;
     const GeData& a = first.GetIndexData(i);
     const GeData& b = bc->GetData(id);
     ASSERT_EQ(a.GetType(), b.GetType()) << id;

@@ -1,8 +1,8 @@
 // The bind command (button 10010): measures every linked joint against the rig's markers
 // and stores the bind record: local bind matrices, rest and bind offsets, limb lengths,
-// finger data and the markers kept in hip, chest and foot coordinates. A step whose links
-// are not all set is skipped and leaves its entries as they were; with the hip linked the
-// rig always ends bound.
+// finger data and the markers kept in hip, chest and foot coordinates. The local bind
+// matrices are cleared first; a step whose links are not all set is skipped and leaves its
+// other entries as they were; with the hip linked the rig always ends bound.
 #include "bone_table.h"
 #include "bones/marker_fit.h"
 #include "hiphandle_message.h"
@@ -74,17 +74,18 @@ void BindLeg(BindPass& p, const LegSide& s) {
   const Matrix footFrame = s.footFrame(bc);
   const Matrix footInv = ~footFrame;
 
-  // The shin is measured to the ankle point as it stood before this bind.
+  // The shin is measured to the ankle point this bind writes, so one press gives what two give.
   const Vector k = p.Pos(knee);
+  const Vector f = p.Pos(foot);
+  const Vector ankle = footInv * f;
   const Vector thighMarker = p.Marker(s.thighMarker);
   bc.SetFloat(s.thighLength, Len(k - thighMarker));
-  bc.SetFloat(s.shinLength, Len(footFrame * p.Marker(s.ankle) - k));
+  bc.SetFloat(s.shinLength, Len(footFrame * ankle - k));
 
   const Vector kneeMarker = p.Marker(s.kneeMarker);
   const Matrix thighFrame = PoleFrame(thighMarker, kneeMarker - thighMarker, p.Marker(s.kneePole) - kneeMarker);
   p.StoreOffsets(s.thigh, thighFrame, thigh);
 
-  const Vector f = p.Pos(foot);
   if (BaseObject* toes = p.Joint(s.toes)) {
     p.KeepLocal(s.toes, toes);
     const Vector t = p.Pos(toes);
@@ -103,7 +104,7 @@ void BindLeg(BindPass& p, const LegSide& s) {
     }
     p.StoreOffsets(s.toes, SideFrame(t, aim, side), toes);
   }
-  bc.SetVector(s.ankle, footInv * f);
+  bc.SetVector(s.ankle, ankle);
   p.StoreOffsets(s.knee, SideFrame(k, f - k, thighFrame.v1), knee);
 }
 
@@ -259,6 +260,9 @@ void Bind(const MessageContext& m) {
     bc.SetBool(HIPHANDLE_BOUND, false);
     return;
   }
+  // Only the joints this bind stores are put back on a return to marker editing: a joint
+  // linked after it keeps its pose, even after an unbind wrote identities everywhere.
+  for (Int32 id = kLocalBindMatrices.first; id <= kLocalBindMatrices.last; ++id) bc.RemoveData(id);
   bc.SetMatrix(HIPHANDLE_BIND_ML_HIP, hip->GetMl());
   if (BaseObject* reference = m.Link(HIPHANDLE_ROOT_REFERENCE))
     bc.SetMatrix(HIPHANDLE_BIND_ML_ROOT_REFERENCE, reference->GetMl());

@@ -74,6 +74,8 @@ struct IdRange {
   Int32 first, last;
 };
 extern const IdRange kUnbindResetRanges[3];  // rest offsets, bind offsets, local bind matrices
+// The local bind matrices 17000-17061: bind clears them before it stores the linked joints'.
+extern const IdRange kLocalBindMatrices;
 
 // Which joint a restore row puts back.
 enum class RestoreJoint : unsigned char {

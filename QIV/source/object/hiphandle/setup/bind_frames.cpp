@@ -35,11 +35,4 @@ Matrix HipFrameFromFront(const BaseContainer& bc) {
   return Matrix(hip, x, Normalize(Cross(z, x)), z);
 }
 
-Matrix HipFrameFromDown(const BaseContainer& bc) {
-  const Vector hip = bc.GetVector(HIPHANDLE_MARKER_HIP);
-  return Matrix(hip, Normalize(bc.GetVector(HIPHANDLE_MARKER_HIP_SIDE) - hip),
-                Normalize(hip - bc.GetVector(HIPHANDLE_MARKER_HIP_DOWN)),
-                Normalize(hip - bc.GetVector(HIPHANDLE_MARKER_HIP_FRONT)));
-}
-
 }  // namespace hiphandle

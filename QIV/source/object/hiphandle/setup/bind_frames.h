@@ -18,11 +18,9 @@ Matrix ReferenceFrame(const Vector& o, const Vector& d, const Vector& r);
 Matrix UprightFrame(const Vector& o, const Vector& d, const Vector& f);
 
 // The hip frame with y from the front and side markers: origin hip, x = n(side - hip),
-// z = n(hip - front), y = n(z x x). Bind and entering modes 3 and 4 use it.
+// z = n(hip - front), y = n(z x x). Bind and the mode switch (both ways) use it, so the
+// hip-local markers go back to where they came from.
 Matrix HipFrameFromFront(const BaseContainer& bc);
-// The hip frame with y from the hip-down marker: origin hip, x = n(side - hip),
-// y = n(hip - down), z = n(hip - front). Returning to modes 0 and 1 uses it.
-Matrix HipFrameFromDown(const BaseContainer& bc);
 
 // A collar frame: the axes of the chest frame `chest`, standing at the collar marker.
 inline Matrix CollarFrame(const Matrix& chest, const Vector& collar) {

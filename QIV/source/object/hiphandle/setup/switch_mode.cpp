@@ -32,9 +32,10 @@ void ToLocalMarkers(BaseContainer& bc) {
   }
 }
 
-// The collar-bone vectors stay as they are.
+// The same hip and chest frames as on the way in, so a round trip with unmoved frame
+// markers gives every marker back. The collar-bone vectors stay as they are.
 void ToRigMarkers(BaseContainer& bc) {
-  const Matrix hip = HipFrameFromDown(bc);
+  const Matrix hip = HipFrameFromFront(bc);
   for (const LocalMarker& lm : kHipLocalMarkers) bc.SetVector(lm.marker, hip * bc.GetVector(lm.local));
   const Matrix chest = ChestFrame(bc);
   for (const LocalMarker& lm : kChestLocalMarkers) bc.SetVector(lm.marker, chest * bc.GetVector(lm.local));
