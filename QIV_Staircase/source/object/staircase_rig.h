@@ -16,7 +16,7 @@ struct Stair {
   BaseDocument* doc;
   Matrix S;     // the staircase's global matrix
   Matrix Sinv;  // its inverse (the identity for a singular one)
-  Float D, R;   // step depth and height as the last draw stored them, 0 taken as 1
+  Float D, R;   // step depth and height as the last draw stored them, 0 or not finite taken as 1
 
   Float W() const;
   Float H() const;
