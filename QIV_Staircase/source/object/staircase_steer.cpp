@@ -225,8 +225,13 @@ Float Usable(Float x) { return x == 0.0 || !std::isfinite(x) ? 1.0 : x; }
 
 void Evaluate(BaseObject* op, BaseContainer& bc, BaseDocument* doc) {
   const Matrix sm = op->GetMg();
-  const Stair s{bc, doc, sm, ~sm, Usable(bc.GetFloat(STAIRCASE_STEP_DEPTH)),
-                Usable(bc.GetFloat(STAIRCASE_STEP_HEIGHT))};
+  const Stair s{bc,
+                doc,
+                sm,
+                ~sm,
+                Usable(bc.GetFloat(STAIRCASE_STEP_DEPTH)),
+                Usable(bc.GetFloat(STAIRCASE_STEP_HEIGHT)),
+                bc.GetFloat(STAIRCASE_LIFT_LEVEL)};
   if (!bc.GetBool(STAIRCASE_ENABLED)) return;
   if (s.Mode() == kLift) MovePlatform(s);
   qivmotion::ForEachRig(bc, doc, [&](BaseContainer& rig, Int32 index, qivmotion::ListPass) {
