@@ -12,7 +12,7 @@ using qivmotion::Ramp;
 
 struct Lift {
   bool through;  // entered and left at the far end on the upper level
-  Float target;  // STAIRCASE_LIFT_TARGET: where the lift stands, 0 lower, 1 upper, between while moving
+  Float target;  // STAIRCASE_LIFT_TARGET: the lift stands at 0 lower, 1 upper, between while moving
 };
 
 Lift ReadLift(const Stair& s) {
