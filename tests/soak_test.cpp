@@ -1,8 +1,9 @@
 // A randomized soak: a crowd of rigs walks for 10^5 rig-frames (QIV_SOAK_FRAMES asks for
 // another number, QIV_SOAK_SEED for another seed) through all five motion objects, with
 // speeds, climbs, overrides, controller places and weights changed at random, some rigs
-// built from degenerate markers and some motion objects of zero size. After every frame no
-// container entry, matrix or recorded key of any node may hold a NaN or an infinity.
+// built from degenerate markers, some motion objects of zero size, funnels of no width and
+// lifts that move between their levels. After every frame no container entry, matrix or
+// recorded key of any node may hold a NaN or an infinity.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "crowd.h"
+#include "finite_check.h"
 #include "ikcommon.h"
 #include "ikuseposition.h"
 #include "ikuserotation.h"
@@ -25,6 +27,8 @@
 #include "tqivtag.h"
 
 namespace {
+
+using crowd::NonFiniteInDocument;
 
 constexpr Int32 kStaircase = 1036939, kSeat = 1036896, kCurve = 1036887, kMagnet = 1036933, kReflector = 1036934;
 constexpr Int32 kRigs = 16;
@@ -58,48 +62,6 @@ Int64 EnvNumber(const char* name, Int64 fallback) {
   return v && *v ? std::strtoll(v, nullptr, 10) : fallback;
 }
 
-bool Finite(const Vector& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool Finite(const Matrix& m) { return Finite(m.off) && Finite(m.v1) && Finite(m.v2) && Finite(m.v3); }
-
-bool Finite(const GeData& d) {
-  switch (d.GetType()) {
-    case DA_REAL: return std::isfinite(d.GetFloat());
-    case DA_VECTOR: return Finite(d.GetVector());
-    case DA_MATRIX: return Finite(d.GetMatrix());
-    default: return true;
-  }
-}
-
-// What of `node` is not finite: its entries and its keys at `now` (the keys a frame
-// writes); "" when all is.
-std::string NonFiniteIn(BaseList2D* node, const BaseTime& now) {
-  std::string found;
-  if (const BaseContainer* bc = node->GetDataInstance()) {
-    for (Int32 i = 0; i < bc->GetCount(); ++i)
-      if (!Finite(bc->GetIndexData(i))) found += "entry " + std::to_string(bc->GetIndexId(i)) + " ";
-  }
-  for (Int32 t = 0; t < node->GetTrackCount(); ++t) {
-    const CCurve* curve = node->GetTrack(t)->GetCurve(CCURVE_CURVE, false);
-    const CKey* key = curve ? curve->FindKey(now) : nullptr;
-    if (key && !std::isfinite(key->GetValue())) found += "key of track " + std::to_string(t) + " ";
-  }
-  return found;
-}
-
-// Every object (matrices and all) and tag of the document at its time; "" when all is finite.
-std::string NonFiniteInDocument(BaseDocument* doc) {
-  std::string found;
-  const BaseTime now = doc->GetTime();
-  hostlayer::ForEachObject(doc, [&](BaseObject* op) {
-    if (!found.empty()) return;
-    std::string here = NonFiniteIn(op, now);
-    if (!Finite(op->GetMl()) || !Finite(op->GetMg())) here += "matrix ";
-    for (BaseTag* t = op->GetFirstTag(); t; t = t->GetNext()) here += NonFiniteIn(t, now);
-    if (!here.empty()) found = op->GetName().GetStd() + ": " + here;
-  });
-  return found;
-}
-
 class Soak {
  public:
   explicit Soak(UInt32 seed) : rng_(seed) {}
@@ -131,6 +93,7 @@ class Soak {
       }
       for (BaseObject* rig : rigs_)
         if (Chance(0.02)) Stir(rig);
+      MoveLifts();
       c_.Frame(time++);
       const std::string bad = NonFiniteInDocument(c_.doc);
       ASSERT_EQ(bad, "") << "after rig-frame " << (f + 1) * kRigs << ", document time " << time - 1;
@@ -245,11 +208,48 @@ class Soak {
       seat->GetDataInstance()->SetFloat(SIT_SEAT_HEIGHT, 45 * s);
       seat->GetDataInstance()->SetLink(SIT_RIG, rigs_[5 + zero * 6]);
     }
+    AddNarrowFunnels();
+    AddLifts();
+  }
+
+  // Funnels of no width: rigs 0, 4, 8 and 12 walk down the centre line (x = 0) of one that
+  // has none at all; another narrows to nothing at its far end.
+  void AddNarrowFunnels() {
+    for (const Float mouth : {0.0, 300.0}) {
+      BaseObject* magnet = Add(kMagnet, Vector(mouth ? 150 : 0, 0, 100));
+      magnet->GetDataInstance()->SetFloat(MAGNET_MOUTH_WIDTH, mouth);
+      magnet->GetDataInstance()->SetFloat(MAGNET_FAR_WIDTH, 0);
+      List(magnet, mouth ? 1 : 0, 4);
+    }
+  }
+
+  // Two lifts, with and without the through option, whose runs lead away along -z from in
+  // front of rigs 2, 6, 10, 14 and 3, 7, 11, 15; Run moves their levels.
+  void AddLifts() {
+    for (const bool through : {false, true}) {
+      BaseObject* lift = Add(kStaircase, Vector(through ? 300 : 450, 0, -100));
+      lift->SetMg(Matrix(lift->GetMg().off, Vector(-1, 0, 0), Vector(0, 1, 0), Vector(0, 0, -1)));
+      BaseContainer* bc = lift->GetDataInstance();
+      bc->SetInt32(STAIRCASE_MODE, 2);
+      bc->SetBool(STAIRCASE_LIFT_OPTION, through);
+      List(lift, through ? 2 : 3, 4);
+      lifts_.push_back(lift);
+    }
+  }
+
+  // Now and then a lift goes to its other level, or stops between the levels.
+  void MoveLifts() {
+    for (BaseObject* lift : lifts_) {
+      if (!Chance(0.01)) continue;
+      const Float to = Chance(0.2) ? Uniform(0, 1) : Chance(0.5) ? 0.0 : 1.0;
+      lift->GetDataInstance()->SetFloat(STAIRCASE_LIFT_TARGET, to);
+    }
   }
 
   std::mt19937 rng_;
   crowd::Crowd c_;
   std::vector<BaseObject*> rigs_;
+  std::vector<BaseObject*> lifts_;
 };
 
 TEST(SoakTest, RandomCrowdWritesOnlyFiniteValues) {

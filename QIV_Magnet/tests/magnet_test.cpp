@@ -94,6 +94,29 @@ TEST_F(MagnetTest, TurnsRigsInTheFunnelATenthTowardTheAimPoint) {
   }
 }
 
+TEST_F(MagnetTest, WhereTheFunnelHasNoWidthARigOnTheCentreLineAimsAlongIt) {
+  struct Case {
+    const char* what;
+    Float mouth, far;
+    Vector at;
+  };
+  const Case cases[] = {
+      {"mouth and far end of no width", 0, 0, {0, 0, -250}},
+      {"far end of no width, the rig at the far end", 250, 0, {0, 0, -500}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bc->SetFloat(MAGNET_MOUTH_WIDTH, c.mouth);
+    bc->SetFloat(MAGNET_FAR_WIDTH, c.far);
+    BaseContainer& rig = Alone(c.at, Vector(0.6, 0, -0.8));
+    Run();
+    const Matrix m = Base(rig);
+    EXPECT_EQ(m.off, c.at);
+    ExpectVectorNear(m.v3, Vector(0.5499906, 0, -0.8351709), 1e-7);
+    ExpectVectorNear(m.v2, Vector(0, 1, 0), 1e-12);
+  }
+}
+
 TEST_F(MagnetTest, ARigAboveTheFloorAimsAtTheFloorAndTilts) {
   BaseContainer& rig = Alone(Vector(100, 50, -250), Vector(0, 0, -1));
   Run();

@@ -67,11 +67,15 @@ struct StepCase {
 
 TEST_F(StaircaseDrawTest, StepSizeAndTreadsFollowTheClampedCountButDrawAsManyAsTheCountSays) {
   const Float nan = std::numeric_limits<Float>::quiet_NaN();
+  const Float inf = std::numeric_limits<Float>::infinity();
   const StepCase cases[] = {
       {"no steps", 0, 0, 100, 600, 150, 0},
       {"more than a hundred", 0, 150, 100, 6, 300.0 / 101, 150},
       {"a fraction rounds up", 0, 2.5, 100, 240, 300.0 / 3.5, 3},
       {"a huge count stops at the cap", 0, 1e9, 100, 6, 300.0 / 101, 10000},
+      {"an infinite count", 0, inf, 100, 6, 300.0 / 101, 10000},
+      {"a NaN count: no treads, the size of an infinite count", 0, nan, 100, 6, 300.0 / 101, 0},
+      {"moving staircase, NaN count", 1, nan, 100, 4, 300.0 / 101, 0},
       {"moving staircase: the landings come off the run", 1, 10, 100, 40, 300.0 / 11, 0},
       {"landings longer than half the run", 1, 10, 400, 0, 300.0 / 11, 0},
       {"lift", 2, 10, 100, 60, 300.0 / 11, 0},

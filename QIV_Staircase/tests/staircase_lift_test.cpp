@@ -232,14 +232,56 @@ TEST_F(LiftTest, LeavingRaisesTheSpeedAndClearsTheRideAtNinetyFivePercent) {
   ExpectVectorNear(m.v3, Vector(0, 0, 1), 1e-12);
 }
 
-TEST_F(LiftTest, AZeroHeadingKeepsTheRigsAxes) {
+TEST_F(LiftTest, LeavingNeverTurnsAShortHeadingToNothing) {
   Lift(1);
   BaseContainer& rig = Waiting(Vector(0, 300, 300), kTowardMinusZ, 0.8);
   const Matrix shrunk(Vector(0, 300, 300), Vector(0.1, 0, 0), Vector(0, 0.1, 0), Vector(0, 0, 0.1));
-  rig.SetMatrix(HIPHANDLE_BASE_MATRIX, shrunk);  // leaving turns by -0.1 z: nothing is left
+  rig.SetMatrix(HIPHANDLE_BASE_MATRIX, shrunk);  // leaving adds 0.1 z toward the exit it faces
   rig.SetBool(HIPHANDLE_ON_LIFT, true);
   Run();
-  EXPECT_EQ(rig.GetMatrix(HIPHANDLE_BASE_MATRIX), shrunk);
+  EXPECT_EQ(rig.GetMatrix(HIPHANDLE_BASE_MATRIX),
+            Matrix(Vector(0, 300, 300), Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1)));
+}
+
+TEST_F(LiftTest, LeavingTurnsTheRiderFurtherTowardTheEndItFaces) {
+  struct Case {
+    const char* what;
+    Vector heading, turned;
+  };
+  const Case cases[] = {
+      {"facing the near end (-z)", Vector(0.6, 0, 0.8), Normalize(Vector(0.6, 0, 0.9))},
+      {"facing the far end (+z)", Vector(0.6, 0, -0.8), Normalize(Vector(0.6, 0, -0.9))},
+      {"facing across counts as facing the far end", Vector(1, 0, 0), Normalize(Vector(1, 0, -0.1))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Lift(1);
+    BaseContainer& rig = Waiting(Vector(0, 300, 300), c.heading, 0.1);
+    rig.SetBool(HIPHANDLE_ON_LIFT, true);
+    Run();
+    ExpectVectorNear(rig.GetMatrix(HIPHANDLE_BASE_MATRIX).v3, c.turned, 1e-12);
+  }
+}
+
+TEST_F(LiftTest, ARigNotingTheLiftsArrivalDoesNotKeepARiderInWhateverTheirOrder) {
+  for (const bool waiterFirst : {true, false}) {
+    SCOPED_TRACE(waiterFirst ? "waiting rig listed first" : "rider listed first");
+    Lift(1);
+    sc->SetFloat(STAIRCASE_LIFT_LEVEL, 0);  // the rider boarded below
+    sc->RemoveData(MOTION_RIG_LIST);
+    auto waiter = [&] { AddRig(Vector(0, 300, -100), kTowardPlusZ); };  // waiting above
+    auto rider = [&]() -> BaseContainer& {  // stopped in the shaft, turned to face out
+      BaseContainer& rig = AddRig(Vector(0, 0, 300), kTowardMinusZ);
+      rig.SetFloat(HIPHANDLE_SPEED_OVERRIDE, 0.05);
+      return rig;
+    };
+    if (waiterFirst) waiter();
+    BaseContainer& riding = rider();
+    if (!waiterFirst) waiter();
+    Run();
+    EXPECT_TRUE(riding.GetBool(HIPHANDLE_ON_LIFT));
+    EXPECT_EQ(sc->GetFloat(STAIRCASE_LIFT_LEVEL), 1.0) << "the waiting rig noted the lift";
+  }
 }
 
 TEST_F(LiftTest, ApproachOfNoDepthWritesNoNaN) {

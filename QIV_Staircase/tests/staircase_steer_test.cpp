@@ -1,6 +1,7 @@
 // Steering on stairs and on a moving staircase: the zones, the approach (lane, speed, climb
 // arming on the gait phase), the flight, the leaving, and the two rig lists.
 #include <cmath>
+#include <limits>
 
 #include "staircase_support.h"
 
@@ -193,6 +194,24 @@ TEST_F(StairSteerTest, OnTheFlightStairsHoldTheClimbUntilTheOtherLevelNears) {
     EXPECT_EQ(rig.GetFloat(HIPHANDLE_CLIMB), c.after);
     EXPECT_EQ(rig.GetVector(HIPHANDLE_STAIR_STEP), Vector(0, kStepHeight, 60));
     EXPECT_EQ(rig.GetMatrix(HIPHANDLE_BASE_MATRIX).off, c.at);  // the walk cycle moves it
+  }
+}
+
+TEST_F(StairSteerTest, AStoredStepSizeOfZeroOrNotFiniteIsTakenAsOne) {
+  const Float nan = std::numeric_limits<Float>::quiet_NaN(), inf = std::numeric_limits<Float>::infinity();
+  struct Case {
+    Float depth, height;
+    Vector step;
+  };
+  const Case cases[] = {
+      {7, 5, {0, 5, 7}}, {0, 0, {0, 1, 1}}, {nan, nan, {0, 1, 1}}, {inf, -inf, {0, 1, 1}}, {nan, 5, {0, 5, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.depth << " " << c.height);
+    sc->SetFloat(STAIRCASE_STEP_DEPTH, c.depth);
+    sc->SetFloat(STAIRCASE_STEP_HEIGHT, c.height);
+    const BaseContainer& rig = StepOnce({"going up", Vector(0, 100, 300), kTowardPlusZ, 0.6, 0.25, 1});
+    EXPECT_EQ(rig.GetVector(HIPHANDLE_STAIR_STEP), c.step);
   }
 }
 

@@ -31,8 +31,9 @@ void Steer(const Funnel& f, BaseContainer& rig) {
     d = -Normalize(f.G.v3);
   } else {
     // The aim point lies at 96 % of the rig's depth, at the same share of the half-width
-    // there as the rig's, pulled toward the centre line; on the floor.
-    const Float xt = Abs(p.x) / w * f.HalfWidth(0.96 * u);
+    // there as the rig's, pulled toward the centre line; on the floor. Where the funnel has
+    // no width at the rig, the share is taken as 0: the rig aims at the centre line.
+    const Float xt = w > 0.0 ? Abs(p.x) / w * f.HalfWidth(0.96 * u) : 0.0;
     const Float k = 1.0 + f.strength * (a / f.l) / 5.0;
     const Vector g(p.x >= 0.0 ? xt / k : -xt / k, 0.0, 0.96 * p.z);
     d = Normalize(m.off - f.G * g);

@@ -1,5 +1,8 @@
 #include "staircase_draw.h"
 
+#include <cmath>
+#include <limits>
+
 #include "ik_draw.h"
 #include "motion_frame.h"
 #include "oqivstaircase.h"
@@ -89,7 +92,9 @@ void DrawTreads(BaseDraw* bd, const BaseContainer& bc, Float w) {
 }  // namespace
 
 void StoreStepSize(BaseContainer& bc) {
-  const Float count = bc.GetFloat(STAIRCASE_STEP_COUNT);
+  // A NaN count draws no treads and divides as an infinite one, so the size stays finite.
+  const Float stored = bc.GetFloat(STAIRCASE_STEP_COUNT);
+  const Float count = std::isnan(stored) ? std::numeric_limits<Float>::infinity() : stored;
   const Float length = bc.GetFloat(STAIRCASE_LENGTH);
   const Float run = bc.GetInt32(STAIRCASE_MODE) == kMoving
                         ? ClampValue(length - 2.0 * bc.GetFloat(STAIRCASE_LANDING), 0.0, 999999.0)

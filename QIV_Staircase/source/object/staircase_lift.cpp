@@ -12,16 +12,17 @@ using qivmotion::Ramp;
 
 struct Lift {
   bool through;  // entered and left at the far end on the upper level
-  Float level;   // STAIRCASE_LIFT_TARGET: 0 lower, 1 upper, between while moving
+  Float target;  // STAIRCASE_LIFT_TARGET: the lift stands at 0 lower, 1 upper, between while moving
 };
 
 Lift ReadLift(const Stair& s) {
   return {s.bc.GetBool(STAIRCASE_LIFT_OPTION, false), s.bc.GetFloat(STAIRCASE_LIFT_TARGET)};
 }
 
-// A ride has ended: the rig walks out, away from the shaft's middle, regaining its speed.
+// A ride has ended: the rig walks out the way it faces, turned a little more toward that
+// end of the run (its heading axis toward +z when it faces -z), regaining its speed.
 void LeaveLift(Rig& r, const Stair& s) {
-  const Vector w = r.h.z > 0.0 ? r.M.v3 - 0.1 * s.S.v3 : r.M.v3 + 0.1 * s.S.v3;
+  const Vector w = r.h.z > 0.0 ? r.M.v3 + 0.1 * s.S.v3 : r.M.v3 - 0.1 * s.S.v3;
   const Float v = r.Speed();
   const Float o = ClampValue(r.Override() + 0.05, 0.0, v);
   r.bc.SetFloat(HIPHANDLE_SPEED_OVERRIDE, o);
@@ -35,7 +36,7 @@ void LeaveLift(Rig& r, const Stair& s) {
 // A rig in the inner half of an approach waits for the lift: once it stands at `at`, the
 // speed eases toward a walk and the level is noted; until then the rig slows down.
 Float WaitFor(const Stair& s, const Rig& r, const Lift& lift, Float at) {
-  if (lift.level == at) {
+  if (lift.target == at) {
     s.bc.SetFloat(STAIRCASE_LIFT_LEVEL, at);
     return EaseTowardHalf(r.Override());
   }
@@ -76,11 +77,11 @@ void PullToward(Vector& q, const Vector& k) { q += 0.05 * (Vector(k.x, q.y, k.z)
 
 // In the shaft: the rig rides at the lift's height; it is led to its stop point and braked
 // there (without the through option, turned around to face out), and its ride ends when the
-// lift stands at the other level than the one it was found at.
+// lift stands at the other level than the one the waiting rigs had found it at.
 void RideLift(const Stair& s, Rig& r, const Lift& lift) {
   const Float l = s.L(), lambda = s.bc.GetFloat(STAIRCASE_LIFT_POSITION);
   Vector q = r.P;
-  q.y = s.S.off.y + lift.level * s.H();
+  q.y = s.S.off.y + lift.target * s.H();
   Vector w = r.M.v3;
   Float speed = r.Override();
   const Float o = speed;
@@ -125,8 +126,10 @@ void RideLift(const Stair& s, Rig& r, const Lift& lift) {
   }
   r.bc.SetFloat(HIPHANDLE_SPEED_OVERRIDE, speed);
   qivmotion::WriteHeading(r.bc, r.M, w, q);
-  const Float found = s.bc.GetFloat(STAIRCASE_LIFT_LEVEL);
-  if (speed < 0.1 && ((lift.level == 1.0 && found == 0.0) || (lift.level == 0.0 && found == 1.0)))
+  // The level as the evaluation began: a rig waiting where the lift has just arrived, and
+  // steered before this one, notes that level at once and would keep this rider in.
+  const Float level = s.liftLevel;
+  if (speed < 0.1 && ((lift.target == 1.0 && level == 0.0) || (lift.target == 0.0 && level == 1.0)))
     r.bc.SetBool(HIPHANDLE_ON_LIFT, true);
 }
 

@@ -16,7 +16,10 @@ struct Stair {
   BaseDocument* doc;
   Matrix S;     // the staircase's global matrix
   Matrix Sinv;  // its inverse (the identity for a singular one)
-  Float D, R;   // step depth and height as the last draw stored them, 0 taken as 1
+  Float D, R;   // step depth and height as the last draw stored them, 0 or not finite taken as 1
+  // STAIRCASE_LIFT_LEVEL as the evaluation began: the level the riders in the shaft boarded
+  // at, even after a rig steered earlier in this evaluation noted the lift's arrival.
+  Float liftLevel;
 
   Float W() const;
   Float H() const;

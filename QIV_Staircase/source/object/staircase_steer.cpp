@@ -1,5 +1,7 @@
 #include "staircase_steer.h"
 
+#include <cmath>
+
 #include "motion_frame.h"
 #include "motion_steer.h"
 #include "ohiphandle.h"
@@ -119,6 +121,16 @@ void Leave(const Stair& s, Rig& r, End end) {
   HandBackSpeed(r, Ramp(out, 0.9 * s.A()));
 }
 
+enum class Landing { kBottom, kTop, kNone };
+
+// The landing of a moving staircase of run l and landings ld that a rig at z stands on.
+// Where the landings overlap, going up the bottom landing comes first, going down the top one.
+Landing LandingAt(Float z, Float l, Float ld, bool up) {
+  const bool bottom = z <= ld, top = z >= l - ld;
+  if (up) return bottom ? Landing::kBottom : top ? Landing::kTop : Landing::kNone;
+  return top ? Landing::kTop : bottom ? Landing::kBottom : Landing::kNone;
+}
+
 // On the flight: stairs hold the climb until the rig nears the other level; a moving
 // staircase carries the rig (standing on the incline, easing off on the landings) and
 // first turns one that faces against its travel.
@@ -155,17 +167,18 @@ void Flight(const Stair& s, Rig& r) {
     }
   } else {
     const Float l = s.L(), ld = s.bc.GetFloat(STAIRCASE_LANDING);
-    const bool bottom = r.p.z <= ld, top = r.p.z >= l - ld;
     Float speed = 0.0;
     q = r.P + 2.0 * v * s.S.v3;
-    if (up ? bottom : (bottom && !top)) {
-      speed = 0.5 * Ramp(ld - r.p.z, ld);
-      q.y = base;
-    } else if (top) {
-      speed = 0.5 * Ramp(r.p.z - (l - ld), ld);
-      q.y = base + hgt;
-    } else {
-      q += 2.0 * v * (hgt / (l - 2.0 * ld)) * s.S.v2;
+    switch (LandingAt(r.p.z, l, ld, up)) {
+      case Landing::kBottom:
+        speed = 0.5 * Ramp(ld - r.p.z, ld);
+        q.y = base;
+        break;
+      case Landing::kTop:
+        speed = 0.5 * Ramp(r.p.z - (l - ld), ld);
+        q.y = base + hgt;
+        break;
+      case Landing::kNone: q += 2.0 * v * (hgt / (l - 2.0 * ld)) * s.S.v2; break;
     }
     r.bc.SetFloat(HIPHANDLE_SPEED_OVERRIDE, speed);
   }
@@ -205,14 +218,20 @@ Rig Prepare(const Stair& s, BaseContainer& rig, Int32 index) {
              Turbulence(noiseAt, 0.0, 5.0, true)};
 }
 
-Float NonZero(Float x) { return x == 0.0 ? 1.0 : x; }
+// A step size of 0, or one that is not finite (from the sizes it is stored from), is taken as 1.
+Float Usable(Float x) { return x == 0.0 || !std::isfinite(x) ? 1.0 : x; }
 
 }  // namespace
 
 void Evaluate(BaseObject* op, BaseContainer& bc, BaseDocument* doc) {
   const Matrix sm = op->GetMg();
-  const Stair s{bc, doc, sm, ~sm, NonZero(bc.GetFloat(STAIRCASE_STEP_DEPTH)),
-                NonZero(bc.GetFloat(STAIRCASE_STEP_HEIGHT))};
+  const Stair s{bc,
+                doc,
+                sm,
+                ~sm,
+                Usable(bc.GetFloat(STAIRCASE_STEP_DEPTH)),
+                Usable(bc.GetFloat(STAIRCASE_STEP_HEIGHT)),
+                bc.GetFloat(STAIRCASE_LIFT_LEVEL)};
   if (!bc.GetBool(STAIRCASE_ENABLED)) return;
   if (s.Mode() == kLift) MovePlatform(s);
   qivmotion::ForEachRig(bc, doc, [&](BaseContainer& rig, Int32 index, qivmotion::ListPass) {
