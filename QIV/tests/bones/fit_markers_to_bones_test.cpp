@@ -298,7 +298,8 @@ TEST_F(FitMarkersTest, HeadTopCarriedWithoutHeadTip) {
 }  // namespace
 
 // Degenerate geometry on joints at the top of the scene (exact positions): zero directions
-// put the built points onto their base points.
+// put the built points onto their base points, except where a cross product of two
+// directions collapses: that axis takes the next sound direction.
 class FitDegenerateTest : public rigtest::BareRigTest<> {
  protected:
   void SetUp() override {
@@ -325,12 +326,13 @@ TEST_F(FitDegenerateTest, ZeroDirectionsCollapseOntoTheirBasePoints) {
   bc->SetVector(HIPHANDLE_MARKER_LEFT_HAND_DIRECTION, bc->GetVector(HIPHANDLE_MARKER_LEFT_WRIST) + Vector(-4, 0, 0));
   plugin.FitMarkersToBones(rig, bc, doc);
 
-  const Vector hip(0, 100, 0);
-  EXPECT_EQ(bc->GetVector(HIPHANDLE_MARKER_HIP_FRONT), hip);
-  EXPECT_EQ(bc->GetVector(HIPHANDLE_MARKER_HIP_DOWN), hip);
+  // No old facing: the hip stands up and faces -z, across its side axis.
+  EXPECT_EQ(bc->GetVector(HIPHANDLE_MARKER_HIP_FRONT), Vector(0, 100, -45));
+  EXPECT_EQ(bc->GetVector(HIPHANDLE_MARKER_HIP_DOWN), Vector(0, 85, 0));
   EXPECT_EQ(bc->GetVector(HIPHANDLE_MARKER_HIP_SIDE), Vector(45, 100, 0));
   EXPECT_EQ(bc->GetVector(HIPHANDLE_MARKER_LEFT_KNEE_POLE), Vector(10, 50, 0));
-  EXPECT_EQ(bc->GetVector(HIPHANDLE_MARKER_LEFT_HAND_DIRECTION), Vector(50, 140, 0));
+  // An old hand direction along the forearm: the hand turns to the hip's back instead.
+  EXPECT_EQ(bc->GetVector(HIPHANDLE_MARKER_LEFT_HAND_DIRECTION), Vector(50, 140, 15));
   EXPECT_EQ(bc->GetVector(HIPHANDLE_MARKER_LEFT_HAND_TIP), Vector(65, 140, 0));
   // Foot over toes: no horizontal direction, the frame is singular and the foot-frame
   // points take the rig-space points.
