@@ -168,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(Types, FitRootTest,
                          [](const auto& info) { return "type" + std::to_string(info.param.type); });
 
 // Type 4 with a hip joint too close to the top: the frame is the identity and the rig goes
-// to the world origin; a hip joint without a parent leaves the rig where it is.
+// to the world origin; so does it for a hip joint without a parent, measured in world
+// space, and a rig already there is not sent another update.
 TEST_F(FitMarkersTest, ShortAncestorChain) {
   bc->SetInt32(HIPHANDLE_CHARACTER_TYPE, 4);
   const Vector hipGlobal = figure[kBoneHip]->GetMg().off;
@@ -182,8 +183,11 @@ TEST_F(FitMarkersTest, ShortAncestorChain) {
   figure[kBoneHip]->SetMg(hipMg);
   rig->SetMg(kRootMg);
   Fit();
-  EXPECT_TRUE(rigtest::MatrixNear(rig->GetMg(), kRootMg));
-  EXPECT_EQ(rigtest::UpdateMessagesTo(doc, rig), 1);  // from the first call only
+  EXPECT_EQ(rig->GetMg(), Matrix());
+  EXPECT_TRUE(VectorNear(bc->GetVector(HIPHANDLE_MARKER_HIP), hipMg.off));
+  EXPECT_EQ(rigtest::UpdateMessagesTo(doc, rig), 2);
+  Fit();
+  EXPECT_EQ(rigtest::UpdateMessagesTo(doc, rig), 2);
 }
 
 TEST_F(FitMarkersTest, RootReferencePlacesTheRig) {
@@ -276,13 +280,16 @@ TEST_F(FitMarkersTest, ChestSideFromCollarsOrShoulders) {
   EXPECT_EQ(bc->GetVector(HIPHANDLE_MARKER_LEFT_COLLAR), Vector(1, 2, 3));
 }
 
-// Thighs at one place give no side axis: front, down and side fall onto the hip.
-TEST_F(FitMarkersTest, ThighsTogetherCollapseTheHipPoints) {
+// Thighs at one place give no side axis: the side point falls onto the hip, which still
+// stands up and faces the way it faced.
+TEST_F(FitMarkersTest, ThighsTogetherCollapseTheHipSide) {
   figure.MoveTo(kBoneRightThigh, figure[kBoneLeftThigh]->GetMg().off);
+  const Vector back = Normalize(bc->GetVector(HIPHANDLE_MARKER_HIP) - bc->GetVector(HIPHANDLE_MARKER_HIP_FRONT));
   Fit();
   const Vector hip = bc->GetVector(HIPHANDLE_MARKER_HIP);
-  for (Int32 id : {HIPHANDLE_MARKER_HIP_FRONT, HIPHANDLE_MARKER_HIP_DOWN, HIPHANDLE_MARKER_HIP_SIDE})
-    EXPECT_EQ(bc->GetVector(id), hip) << id;
+  EXPECT_EQ(bc->GetVector(HIPHANDLE_MARKER_HIP_SIDE), hip);
+  EXPECT_EQ(bc->GetVector(HIPHANDLE_MARKER_HIP_DOWN), hip - Vector(0, 15, 0));
+  EXPECT_EQ(bc->GetVector(HIPHANDLE_MARKER_HIP_FRONT), hip - back * 45.0);
 }
 
 // Without a head tip the head top keeps its old offset from the head.
