@@ -168,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(Types, FitRootTest,
                          [](const auto& info) { return "type" + std::to_string(info.param.type); });
 
 // Type 4 with a hip joint too close to the top: the frame is the identity and the rig goes
-// to the world origin; a hip joint without a parent leaves the rig where it is.
+// to the world origin; so does it for a hip joint without a parent, measured in world
+// space, and a rig already there is not sent another update.
 TEST_F(FitMarkersTest, ShortAncestorChain) {
   bc->SetInt32(HIPHANDLE_CHARACTER_TYPE, 4);
   const Vector hipGlobal = figure[kBoneHip]->GetMg().off;
@@ -182,8 +183,11 @@ TEST_F(FitMarkersTest, ShortAncestorChain) {
   figure[kBoneHip]->SetMg(hipMg);
   rig->SetMg(kRootMg);
   Fit();
-  EXPECT_TRUE(rigtest::MatrixNear(rig->GetMg(), kRootMg));
-  EXPECT_EQ(rigtest::UpdateMessagesTo(doc, rig), 1);  // from the first call only
+  EXPECT_EQ(rig->GetMg(), Matrix());
+  EXPECT_TRUE(VectorNear(bc->GetVector(HIPHANDLE_MARKER_HIP), hipMg.off));
+  EXPECT_EQ(rigtest::UpdateMessagesTo(doc, rig), 2);
+  Fit();
+  EXPECT_EQ(rigtest::UpdateMessagesTo(doc, rig), 2);
 }
 
 TEST_F(FitMarkersTest, RootReferencePlacesTheRig) {
@@ -276,13 +280,16 @@ TEST_F(FitMarkersTest, ChestSideFromCollarsOrShoulders) {
   EXPECT_EQ(bc->GetVector(HIPHANDLE_MARKER_LEFT_COLLAR), Vector(1, 2, 3));
 }
 
-// Thighs at one place give no side axis: front, down and side fall onto the hip.
-TEST_F(FitMarkersTest, ThighsTogetherCollapseTheHipPoints) {
+// Thighs at one place give no side axis: the side point falls onto the hip, which still
+// stands up and faces the way it faced.
+TEST_F(FitMarkersTest, ThighsTogetherCollapseTheHipSide) {
   figure.MoveTo(kBoneRightThigh, figure[kBoneLeftThigh]->GetMg().off);
+  const Vector back = Normalize(bc->GetVector(HIPHANDLE_MARKER_HIP) - bc->GetVector(HIPHANDLE_MARKER_HIP_FRONT));
   Fit();
   const Vector hip = bc->GetVector(HIPHANDLE_MARKER_HIP);
-  for (Int32 id : {HIPHANDLE_MARKER_HIP_FRONT, HIPHANDLE_MARKER_HIP_DOWN, HIPHANDLE_MARKER_HIP_SIDE})
-    EXPECT_EQ(bc->GetVector(id), hip) << id;
+  EXPECT_EQ(bc->GetVector(HIPHANDLE_MARKER_HIP_SIDE), hip);
+  EXPECT_EQ(bc->GetVector(HIPHANDLE_MARKER_HIP_DOWN), hip - Vector(0, 15, 0));
+  EXPECT_EQ(bc->GetVector(HIPHANDLE_MARKER_HIP_FRONT), hip - back * 45.0);
 }
 
 // Without a head tip the head top keeps its old offset from the head.
@@ -298,7 +305,8 @@ TEST_F(FitMarkersTest, HeadTopCarriedWithoutHeadTip) {
 }  // namespace
 
 // Degenerate geometry on joints at the top of the scene (exact positions): zero directions
-// put the built points onto their base points.
+// put the built points onto their base points, except where a cross product of two
+// directions collapses: that axis takes the next sound direction.
 class FitDegenerateTest : public rigtest::BareRigTest<> {
  protected:
   void SetUp() override {
@@ -325,12 +333,13 @@ TEST_F(FitDegenerateTest, ZeroDirectionsCollapseOntoTheirBasePoints) {
   bc->SetVector(HIPHANDLE_MARKER_LEFT_HAND_DIRECTION, bc->GetVector(HIPHANDLE_MARKER_LEFT_WRIST) + Vector(-4, 0, 0));
   plugin.FitMarkersToBones(rig, bc, doc);
 
-  const Vector hip(0, 100, 0);
-  EXPECT_EQ(bc->GetVector(HIPHANDLE_MARKER_HIP_FRONT), hip);
-  EXPECT_EQ(bc->GetVector(HIPHANDLE_MARKER_HIP_DOWN), hip);
+  // No old facing: the hip stands up and faces -z, across its side axis.
+  EXPECT_EQ(bc->GetVector(HIPHANDLE_MARKER_HIP_FRONT), Vector(0, 100, -45));
+  EXPECT_EQ(bc->GetVector(HIPHANDLE_MARKER_HIP_DOWN), Vector(0, 85, 0));
   EXPECT_EQ(bc->GetVector(HIPHANDLE_MARKER_HIP_SIDE), Vector(45, 100, 0));
   EXPECT_EQ(bc->GetVector(HIPHANDLE_MARKER_LEFT_KNEE_POLE), Vector(10, 50, 0));
-  EXPECT_EQ(bc->GetVector(HIPHANDLE_MARKER_LEFT_HAND_DIRECTION), Vector(50, 140, 0));
+  // An old hand direction along the forearm: the hand turns to the hip's back instead.
+  EXPECT_EQ(bc->GetVector(HIPHANDLE_MARKER_LEFT_HAND_DIRECTION), Vector(50, 140, 15));
   EXPECT_EQ(bc->GetVector(HIPHANDLE_MARKER_LEFT_HAND_TIP), Vector(65, 140, 0));
   // Foot over toes: no horizontal direction, the frame is singular and the foot-frame
   // points take the rig-space points.

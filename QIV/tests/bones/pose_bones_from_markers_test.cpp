@@ -1,6 +1,6 @@
-// Posing bones from markers: each linked joint takes its bone-table frame as its global
-// matrix, rig-local, the hip joint's parent the rig's matrix; joints carried by a step move
-// only when that step runs; the rig's container is not written.
+// Posing bones from markers: each linked joint takes its bone-table frame carried by the
+// rig's matrix as its global matrix, the hip joint's parent the rig's matrix itself; joints
+// carried by a step move only when that step runs; the rig's container is not written.
 #include <gtest/gtest.h>
 
 #include "bare_rig_fixture.h"
@@ -35,13 +35,12 @@ class PoseBonesTest : public rigtest::BareRigTest<> {
   rigtest::JointFigure figure;
 };
 
-TEST_F(PoseBonesTest, EveryLinkedJointTakesItsFrameAsGlobalMatrix) {
+TEST_F(PoseBonesTest, EveryLinkedJointTakesItsFrameWhereTheRigStands) {
   const Matrix mg(Vector(30, 0, -7), Vector(0, 0, 1), Vector(0, 1, 0), Vector(-1, 0, 0));
   const BaseContainer before = *bc;
   plugin.PoseBonesFromMarkers(mg, bc, doc);
   for (Int32 i = 0; i < kBoneCount; ++i)
-    EXPECT_TRUE(rigtest::MatrixNear(figure[i]->GetMg(), frames[i])) << kBoneTable[i].name;
-  // Only the hip joint's parent is carried by the rig's matrix, not the joints.
+    EXPECT_TRUE(rigtest::MatrixNear(figure[i]->GetMg(), mg * frames[i])) << kBoneTable[i].name;
   EXPECT_TRUE(rigtest::MatrixNear(figure.root->GetMg(), mg));
   EXPECT_EQ(bc->GetCount(), before.GetCount());
   for (Int32 i = 0; i < bc->GetCount(); ++i) {
@@ -54,8 +53,9 @@ TEST_F(PoseBonesTest, HipWithoutParentTouchesNothingElse) {
   figure[kBoneHip]->Remove();
   doc->InsertObject(figure[kBoneHip], nullptr, nullptr);
   const Matrix rootBefore = figure.root->GetMg();
-  plugin.PoseBonesFromMarkers(Matrix(Vector(5, 5, 5), Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1)), bc, doc);
-  EXPECT_TRUE(rigtest::MatrixNear(figure[kBoneHip]->GetMg(), frames[kBoneHip]));
+  const Matrix mg(Vector(5, 5, 5), Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1));
+  plugin.PoseBonesFromMarkers(mg, bc, doc);
+  EXPECT_TRUE(rigtest::MatrixNear(figure[kBoneHip]->GetMg(), mg * frames[kBoneHip]));
   EXPECT_EQ(figure.root->GetMg(), rootBefore);
 }
 
@@ -63,10 +63,11 @@ TEST_F(PoseBonesTest, NoHipLinkLeavesTheParentAlone) {
   bc->SetLink(HIPHANDLE_CHARACTER, nullptr);
   const Matrix rootBefore = figure.root->GetMg();
   const Matrix hipBefore = figure[kBoneHip]->GetMl();
-  plugin.PoseBonesFromMarkers(Matrix(Vector(5, 5, 5), Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1)), bc, doc);
+  const Matrix mg(Vector(5, 5, 5), Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1));
+  plugin.PoseBonesFromMarkers(mg, bc, doc);
   EXPECT_EQ(figure.root->GetMg(), rootBefore);
   EXPECT_EQ(figure[kBoneHip]->GetMl(), hipBefore);
-  EXPECT_TRUE(rigtest::MatrixNear(figure[kBoneLeftThigh]->GetMg(), frames[kBoneLeftThigh]));
+  EXPECT_TRUE(rigtest::MatrixNear(figure[kBoneLeftThigh]->GetMg(), mg * frames[kBoneLeftThigh]));
 }
 
 // An empty link skips its joint and every joint its step carries; the rest are placed.

@@ -44,12 +44,12 @@ TEST_F(RigBonesTest, Mode0MarkerEditPosesTheJoints) {
             hostlayer::PanelResult::Done);
   const BaseContainer before = *bc;
   EvaluateAt(1);
-  // The joints stand at the markers' rig-local coordinates taken as global ones; the hip
-  // joint's parent carries the rig's matrix.
-  EXPECT_EQ(knee->GetMg().off, Vector(12, 52, -3));
-  EXPECT_EQ(thigh->GetMg().off, bc->GetVector(HIPHANDLE_MARKER_LEFT_THIGH));
-  EXPECT_EQ(hip->GetMg().off, bc->GetVector(HIPHANDLE_MARKER_HIP));
-  EXPECT_EQ(head->GetMg().off, bc->GetVector(HIPHANDLE_MARKER_HEAD));
+  // The joints stand on the markers where the rig stands; the hip joint's parent carries
+  // the rig's matrix.
+  EXPECT_EQ(knee->GetMg().off, Vector(42, 52, -3));
+  EXPECT_EQ(thigh->GetMg().off, rig->GetMg() * bc->GetVector(HIPHANDLE_MARKER_LEFT_THIGH));
+  EXPECT_EQ(hip->GetMg().off, rig->GetMg() * bc->GetVector(HIPHANDLE_MARKER_HIP));
+  EXPECT_EQ(head->GetMg().off, rig->GetMg() * bc->GetVector(HIPHANDLE_MARKER_HEAD));
   EXPECT_EQ(root->GetMg(), rig->GetMg());
   for (Int32 id : rigtest::ChangedIds(before, *bc))
     EXPECT_TRUE(id == HIPHANDLE_TIME || id == HIPHANDLE_LAST_TIME) << id;

@@ -176,17 +176,17 @@ TEST_F(JointRigTest, DefaultFiguresFramesStandOnTheMarkers) {
   EXPECT_EQ(tip.v3, head.v3);
 }
 
-// The joints get the markers' rig-local frames as global matrices, as posing the bones
-// from the markers does; only the null follows the rig object.
-TEST_F(JointRigTest, MovedRigPutsOnlyTheNullOnItsMatrix) {
+// The joints stand on the markers where the rig stands, as posing the bones from the
+// markers puts them: the null on the rig object, every joint frame carried by its matrix.
+TEST_F(JointRigTest, MovedRigCarriesTheNullAndTheJoints) {
   const Matrix moved(Vector(30, 5, -12), Vector(0, 0, -1), Vector(0, 1, 0), Vector(1, 0, 0));
   rig->SetMg(moved);
   Press();
   EXPECT_EQ(NewestRoot()->GetMg(), moved);
   const Matrix hip = Linked(HIPHANDLE_CHARACTER)->GetMg();
-  ExpectNear(hip.off, Vector(0, 100, 2.5));
-  ExpectNear(hip.v1, Vector(1, 0, 0));
-  ExpectNear(Linked(HIPHANDLE_BONE_HEAD)->GetMg().off, Vector(0, 160, 0));
+  ExpectNear(hip.off, Vector(32.5, 105, -12));
+  ExpectNear(hip.v1, Vector(0, 0, -1));
+  ExpectNear(Linked(HIPHANDLE_BONE_HEAD)->GetMg().off, Vector(30, 165, -12));
 }
 
 // Another press adds another skeleton and repoints every link; the older one stays.

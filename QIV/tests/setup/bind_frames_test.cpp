@@ -1,5 +1,6 @@
 // The bone frame rules of bind, worked out by hand on unit vectors: each case tells the
-// rules apart by the order of their cross products. A zero aim gives zero axes.
+// rules apart by the order of their cross products. A zero aim gives zero axes; a roll
+// vector along the aim (or none) gives way to the next sound direction.
 #include <gtest/gtest.h>
 
 #include "ohiphandle.h"
@@ -20,9 +21,16 @@ const RuleCase kRuleCases[] = {
     {"pole", PoleFrame, {0, 0, 2}, {1, 0, 0}, {0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
     {"pole, zero aim", PoleFrame, {0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
     {"side", SideFrame, {0, 0, 1}, {0, 1, 0}, {0, 1, 0}, {-1, 0, 0}, {0, 0, 1}},
-    {"side along the aim", SideFrame, {0, 0, 1}, {0, 0, 5}, {0, 0, 0}, {0, 0, 0}, {0, 0, 1}},
+    {"pole along the aim: up instead", PoleFrame, {0, 0, 2}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+    {"pole along an upright aim: back instead", PoleFrame, {0, 3, 0}, {0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+    {"side along the aim: left instead", SideFrame, {0, 0, 1}, {0, 0, 5}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+    {"side along an aim to the left: back instead", SideFrame, {2, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, -1, 0},
+     {1, 0, 0}},
     {"reference", ReferenceFrame, {0, 2, 0}, {1, 0, 0}, {0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+    {"no reference: back instead", ReferenceFrame, {0, 2, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
     {"upright", UprightFrame, {0, 3, 0}, {0, 0, -1}, {-1, 0, 0}, {0, 1, 0}, {0, 0, -1}},
+    {"upright facing along its aim: back instead", UprightFrame, {0, 3, 0}, {0, 1, 0}, {1, 0, 0}, {0, 1, 0},
+     {0, 0, 1}},
 };
 
 TEST(BindFrames, RulesCompleteTheAxes) {

@@ -1,6 +1,6 @@
-// The joint rig takes its frames from the bone table, as rig-local values set as global
-// matrices whatever the rig object's matrix, just as posing the bones from the markers sets
-// them; so a new rig does not move when it is first posed. The set-up command's own writing of
+// The joint rig takes its frames from the bone table, carried by the rig object's matrix,
+// just as posing the bones from the markers sets them; so a new rig does not move when it
+// is first posed. The set-up command's own writing of
 // the hip, thigh and forearm frames differs in form from the bone table's (side and front
 // taken the other way round, the pole and the roll marker measured from the other end of
 // the bone); on a skewed figure both must still give the same frames.
@@ -106,13 +106,15 @@ using JointRigPlacementTest = rigtest::BareRigTest<>;
 TEST_F(JointRigPlacementTest, JointsStandOnTheBoneTableFramesOfAMovedRig) {
   *bc = SkewedFigure();
   bc->SetInt32(HIPHANDLE_CHARACTER_TYPE, 9);
+  const Matrix moved(Vector(30, 5, -12), Vector(0, 0, -1), Vector(0, 1, 0), Vector(1, 0, 0));
+  rig->SetMg(moved);
   CreateJointRig(TakeSnapshot(&plugin, rig, bc));
   const BoneFrames frames = ComputeBoneFrames(*bc);
   for (Int32 row = 0; row < kBoneCount; ++row) {
     SCOPED_TRACE(kBoneTable[row].name);
     BaseObject* joint = bc->GetObjectLink(kBoneTable[row].link, doc);
     ASSERT_NE(joint, nullptr);
-    ExpectSameFrame(joint->GetMg(), frames[row]);
+    ExpectSameFrame(joint->GetMg(), moved * frames[row]);
   }
   // The null above them stands on the rig object.
   BaseObject* root = bc->GetObjectLink(HIPHANDLE_CHARACTER, doc)->GetUp();

@@ -1,6 +1,7 @@
 // The bone table and the marker frames its rules build on.
 #include "bone_table.h"
 
+#include "frame_axes.h"
 #include "ohiphandle.h"
 
 namespace hiphandle {
@@ -34,7 +35,7 @@ Matrix ChestFrame(const BaseContainer& bc) {
   const Vector chest = bc.GetVector(HIPHANDLE_MARKER_CHEST);
   const Vector x = Normalize(bc.GetVector(HIPHANDLE_MARKER_CHEST_SIDE) - chest);
   const Vector z = Normalize(chest - bc.GetVector(HIPHANDLE_MARKER_CHEST_FRONT));
-  const Vector y = Normalize(Cross(z, x));
+  const Vector y = AxisOr(Cross(z, x), kUpAxis);
   return Matrix(chest, x, y, z);
 }
 

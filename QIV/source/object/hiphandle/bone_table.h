@@ -22,7 +22,8 @@ Matrix RightFootFrame(const BaseContainer& bc);
 // of the side and front markers, z = n(x x y).
 Matrix HipFrame(const BaseContainer& bc);
 // Chest frame: origin at the chest marker, x toward the chest side marker, z from the chest
-// front marker back to the chest, y = n(z x x); x is not made perpendicular to z.
+// front marker back to the chest, y = n(z x x), or up where that is exactly zero; x is not
+// made perpendicular to z.
 Matrix ChestFrame(const BaseContainer& bc);
 
 // Rows of the bone table, in the order the joints are placed (every parent before its

@@ -5,6 +5,7 @@
 // recomputed. No bind data is used: the bind that follows derives its offsets from here.
 #include "bone_table.h"
 #include "bones/marker_fit.h"
+#include "frame_axes.h"
 #include "hiphandle.h"
 #include "ohiphandle.h"
 #include "setup/skeleton_root.h"
@@ -26,12 +27,13 @@ void FitAlternativeRoot(Fitter& f, const BaseObject* hip, Int32 characterType) {
   }
 }
 
-// The thighs give the side axis; the old hip front decides which way the hip faces.
+// The thighs give the side axis; the old hip front decides which way the hip faces. A side
+// axis along the old facing (a character turned a quarter) stands the hip up instead.
 void FitHip(Fitter& f, const Vector& h, const Vector& left, const Vector& right) {
   const Vector t = f.Get(HIPHANDLE_MARKER_HIP) - f.Get(HIPHANDLE_MARKER_HIP_FRONT);
   const Vector x = Normalize(left - right);
-  const Vector y = Normalize(Cross(t, x));
-  const Vector z = Normalize(Cross(x, y));
+  const Vector y = AxisOr(Cross(t, x), kUpAxis);
+  const Vector z = AxisOr(Cross(x, y), t);
   f.Set(HIPHANDLE_MARKER_HIP, h);
   f.Set(HIPHANDLE_MARKER_HIP_FRONT, h - z * 45.0);
   f.Set(HIPHANDLE_MARKER_HIP_DOWN, h - y * 15.0);
@@ -56,7 +58,7 @@ void FitFoot(Fitter& f, const LegIds& leg) {
   const Vector b = f.Position(toes);
   const Vector k = f.Position(knee);
   const Vector h = Normalize(Vector(a.x - b.x, 0.0, a.z - b.z));
-  const Vector s = Normalize(Cross(k - a, h));
+  const Vector s = AxisOr(Cross(k - a, h), Cross(kUpAxis, h));
   const Vector across = Normalize(Cross(h, s));
   const Vector ground = a + across * (b.y - a.y);
   const Vector direction = ground + h * 30.0;
@@ -108,7 +110,8 @@ void FitChest(Fitter& f) {
     f.Set(HIPHANDLE_MARKER_RIGHT_COLLAR, rc);
     if (Len(lc - rc) >= 0.001) side = Normalize(lc - rc);
   }
-  const Vector front = Normalize(Cross(side, Vector(0.0, 10.0, 0.0)));
+  const Vector front = AxisOr(Cross(side, Vector(0.0, 10.0, 0.0)),
+                              f.Get(HIPHANDLE_MARKER_CHEST) - f.Get(HIPHANDLE_MARKER_CHEST_FRONT));
   const Vector c = f.Position(chest);
   f.Set(HIPHANDLE_MARKER_CHEST, c);
   f.Set(HIPHANDLE_MARKER_NECK, f.Position(neck));
@@ -138,7 +141,7 @@ void RecomputeFramePoints(Fitter& f) {
   const Vector hip = f.Get(HIPHANDLE_MARKER_HIP);
   const Vector hx = Normalize(f.Get(HIPHANDLE_MARKER_HIP_SIDE) - hip);
   const Vector hz = Normalize(hip - f.Get(HIPHANDLE_MARKER_HIP_FRONT));
-  const Matrix toHip = ~Matrix(hip, hx, Normalize(Cross(hz, hx)), hz);
+  const Matrix toHip = ~Matrix(hip, hx, AxisOr(Cross(hz, hx), kUpAxis), hz);
   f.Set(HIPHANDLE_HIPLOCAL_LOWER_SPINE, toHip * f.Get(HIPHANDLE_MARKER_LOWER_SPINE));
   f.Set(HIPHANDLE_HIPLOCAL_LEFT_THIGH, toHip * f.Get(HIPHANDLE_MARKER_LEFT_THIGH));
   f.Set(HIPHANDLE_HIPLOCAL_RIGHT_THIGH, toHip * f.Get(HIPHANDLE_MARKER_RIGHT_THIGH));
@@ -168,8 +171,13 @@ void HipHandle::FitMarkersToBones(BaseObject* op, BaseContainer* bc, BaseDocumen
   const BaseObject* rightThigh = bc->GetObjectLink(HIPHANDLE_BONE_RIGHT_THIGH, doc);
   if (!hip || !leftThigh || !rightThigh) return;
 
+  // A hip joint without a parent is measured in world space: the rig object goes to the
+  // world origin too, so the markers it carries stand where the joints stand.
   const Matrix frame = SkeletonFrame(hip, characterType, setupOffset);
-  LineUpRig(op, hip, bc->GetObjectLink(HIPHANDLE_ROOT_REFERENCE, doc), frame);
+  if (hip->GetUp())
+    LineUpRig(op, hip, bc->GetObjectLink(HIPHANDLE_ROOT_REFERENCE, doc), frame);
+  else
+    PlaceRig(op, frame);
 
   Fitter f{*bc, doc, ~frame};
   FitAlternativeRoot(f, hip, characterType);

@@ -1,5 +1,6 @@
 #include "bones/marker_fit.h"
 
+#include "frame_axes.h"
 #include "ohiphandle.h"
 
 namespace hiphandle {
@@ -44,6 +45,12 @@ void LineUpRig(BaseObject* op, const BaseObject* hip, const BaseObject* rootRefe
   op->Message(MSG_UPDATE);
 }
 
+void PlaceRig(BaseObject* op, const Matrix& frame) {
+  if (op->GetMg() == frame) return;
+  op->SetMg(frame);
+  op->Message(MSG_UPDATE);
+}
+
 void FitJointKeepingPole(BaseContainer& bc, Int32 joint, Int32 pole, const Vector& position) {
   const Vector u = Normalize(bc.GetVector(pole) - bc.GetVector(joint));
   bc.SetVector(joint, position);
@@ -56,8 +63,10 @@ void FitArm(BaseContainer& bc, const ArmIds& arm, const Vector& elbow, const Vec
   bc.SetVector(arm.wrist, wrist);
   bc.SetVector(arm.handDirection, wrist + d);
   bc.SetVector(arm.elbow, elbow);
+  // An old offset along the forearm turns the hand toward the hip's back instead.
   const Vector a = Normalize(wrist - elbow);
-  const Vector n = Normalize(Cross(d, a));
+  const Vector back = bc.GetVector(HIPHANDLE_MARKER_HIP) - bc.GetVector(HIPHANDLE_MARKER_HIP_FRONT);
+  const Vector n = AxisOr(Cross(d, a), AxisOr(Cross(back, a), Cross(kUpAxis, a)));
   bc.SetVector(arm.handTip, wrist + a * 15.0);
   bc.SetVector(arm.handDirection, wrist + Normalize(Cross(a, n)) * 15.0);
 }

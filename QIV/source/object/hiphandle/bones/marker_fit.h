@@ -48,13 +48,18 @@ struct SkeletonMarkers {
 // the update message. The markers stay relative to `frame` either way.
 void LineUpRig(BaseObject* op, const BaseObject* hip, const BaseObject* rootReference, const Matrix& frame);
 
+// Puts the rig object on `frame` and sends it the update message, unless it stands there
+// already.
+void PlaceRig(BaseObject* op, const Matrix& frame);
+
 // joint := position; pole := position + 15 * n(old pole - old joint): the pole keeps its
 // direction from the joint at 15 units.
 void FitJointKeepingPole(BaseContainer& bc, Int32 joint, Int32 pole, const Vector& position);
 
 // The arm's markers on its elbow and hand joints: the elbow pole keeps its direction, the
 // hand tip lies 15 units along the forearm, and the hand direction point 15 units along the
-// part of its old offset from the wrist that is perpendicular to the forearm.
+// part of its old offset from the wrist that is perpendicular to the forearm (of the hip's
+// back direction when the old offset lies along the forearm).
 void FitArm(BaseContainer& bc, const ArmIds& arm, const Vector& elbow, const Vector& wrist);
 
 // The head marker on the head joint, the head top and direction points carried along with

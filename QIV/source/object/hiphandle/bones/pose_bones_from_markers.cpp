@@ -1,8 +1,8 @@
 // Modes 0 and 1, the bones follow the markers: every linked joint gets the frame the bone
-// table builds from the current markers, as its global matrix. The frames are rig-local
-// and are not carried into the world by the rig object's matrix: only the hip joint's
-// parent takes that matrix, so that a figure made by the joint-rig command (which places
-// its joints the same way) and a posed figure agree.
+// table builds from the current markers, carried into the world by the rig object's
+// matrix, so the joints stand on the markers the rig draws wherever the rig stands. The
+// hip joint's parent takes the rig object's matrix itself; a figure made by the joint-rig
+// command (which places its joints the same way) and a posed figure agree.
 #include "bone_table.h"
 #include "hiphandle.h"
 #include "ohiphandle.h"
@@ -44,6 +44,6 @@ void HipHandle::PoseBonesFromMarkers(const Matrix& mg, BaseContainer* bc, BaseDo
     if (i == kBoneHip) {
       if (BaseObject* parent = joint->GetUp()) parent->SetMg(mg);
     }
-    joint->SetMg(frames[i]);
+    joint->SetMg(mg * frames[i]);
   }
 }

@@ -1,8 +1,9 @@
 // Creating a new joint rig: five posture presets, then a "Character Rig" null at the rig
 // object's global matrix with the 29 joints of the bone table below it, each linked into
-// its bone link. The joints get the bone table's frames, rig-local values set as global
-// matrices, exactly as posing the bones from the markers sets them, so a new rig does not
-// jump on its first pose. Every object goes in first under its parent with one undo entry.
+// its bone link. The joints get the bone table's frames carried by the rig object's
+// matrix, exactly as posing the bones from the markers sets them, so they stand on the
+// markers wherever the rig stands and a new rig does not jump on its first pose. Every
+// object goes in first under its parent with one undo entry.
 #include <array>
 
 #include "bone_table.h"
@@ -68,7 +69,8 @@ void CreateJointRig(const MessageContext& m) {
   BaseObject* root = BaseObject::Alloc(Onull);
   if (!root) return;
   InsertNewObject(m.doc, root, nullptr);
-  root->SetMg(m.op->GetMg());
+  const Matrix rigMg = m.op->GetMg();
+  root->SetMg(rigMg);
   root->SetName(kRigRootName);
 
   const BoneFrames frames = ComputeBoneFrames(bc);
@@ -87,7 +89,7 @@ void CreateJointRig(const MessageContext& m) {
     const BoneRow& bone = kBoneTable[row];
     BaseObject* joint = joints[row];
     InsertNewObject(m.doc, joint, bone.parent == kRigRoot ? root : joints[bone.parent]);
-    joint->SetMg(frames[row]);
+    joint->SetMg(rigMg * frames[row]);
     joint->SetName(bone.name);
     bc.SetLink(bone.link, joint);
     if (bone.rule == Rule::Tip) {

@@ -6,6 +6,7 @@
 
 #include "bone_table.h"
 #include "bones/marker_fit.h"
+#include "frame_axes.h"
 #include "hiphandle_message.h"
 #include "ohiphandle.h"
 #include "setup/skeleton_root.h"
@@ -86,8 +87,9 @@ void RefitHip(const MessageContext& m, Int32) {
   const Vector p = r.Position(HIPHANDLE_CHARACTER);
   const Vector hip = r.Get(HIPHANDLE_MARKER_HIP);
   const Vector x = Normalize(r.Get(HIPHANDLE_MARKER_HIP_SIDE) - hip);
-  const Vector y = Normalize(Cross(hip - r.Get(HIPHANDLE_MARKER_HIP_FRONT), x));
-  const Vector z = Normalize(Cross(x, y));
+  const Vector f = hip - r.Get(HIPHANDLE_MARKER_HIP_FRONT);
+  const Vector y = AxisOr(Cross(f, x), kUpAxis);
+  const Vector z = AxisOr(Cross(x, y), f);
   r.Set(HIPHANDLE_MARKER_HIP, p);
   r.Set(HIPHANDLE_MARKER_HIP_FRONT, p - z * 45.0);
   r.Set(HIPHANDLE_MARKER_HIP_SIDE, p + x * 45.0);
@@ -122,7 +124,8 @@ void RefitChest(const MessageContext& m, Int32) {
     if (Len(lc - rc) >= 0.001) side = lc - rc;
   }
   const Vector s = Normalize(side) * 45.0;
-  const Vector z = Normalize(Cross(Normalize(s), Vector(0.0, 10.0, 0.0)));
+  const Vector z = AxisOr(Cross(Normalize(s), Vector(0.0, 10.0, 0.0)),
+                          r.Get(HIPHANDLE_MARKER_CHEST) - r.Get(HIPHANDLE_MARKER_CHEST_FRONT));
   r.Set(HIPHANDLE_MARKER_CHEST, c);
   r.Set(HIPHANDLE_MARKER_NECK, n);
   r.Set(HIPHANDLE_MARKER_CHEST_FRONT, c - z * 45.0);
@@ -140,8 +143,9 @@ void RefitThighs(const MessageContext& m, Int32) {
   const Vector rt = r.Position(HIPHANDLE_BONE_RIGHT_THIGH);
   const Vector s = Normalize(lt - rt) * 45.0;
   const Vector x = Normalize(s);
-  const Vector y = Normalize(Cross(r.Get(HIPHANDLE_MARKER_HIP) - r.Get(HIPHANDLE_MARKER_HIP_FRONT), s));
-  const Vector z = Normalize(Cross(x, y));
+  const Vector f = r.Get(HIPHANDLE_MARKER_HIP) - r.Get(HIPHANDLE_MARKER_HIP_FRONT);
+  const Vector y = AxisOr(Cross(f, s), kUpAxis);
+  const Vector z = AxisOr(Cross(x, y), f);
   r.Set(HIPHANDLE_MARKER_HIP, p);
   r.Set(HIPHANDLE_MARKER_HIP_FRONT, p - z * 45.0);
   r.Set(HIPHANDLE_MARKER_HIP_DOWN, p - y * 15.0);
