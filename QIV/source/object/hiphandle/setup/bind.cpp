@@ -123,11 +123,11 @@ void BindSpine(BindPass& p) {
     p.KeepLocal(kBindLowerSpine, lower);
     p.bc.SetVector(kHipLocalMarkers[0].local, ~p.hip * lowerMarker);
     const Vector next = upper ? upperMarker : chestMarker;
-    p.StoreOffsets(kBindLowerSpine, ReferenceFrame(lowerMarker, next - lowerMarker, upper ? r25 : r50), lower);
+    p.StoreOffsets(kBindLowerSpine, SpineFrame(lowerMarker, next - lowerMarker, upper ? r25 : r50), lower);
   }
   if (upper) {
     p.KeepLocal(kBindUpperSpine, upper);
-    p.StoreOffsets(kBindUpperSpine, ReferenceFrame(upperMarker, chestMarker - upperMarker, r50), upper);
+    p.StoreOffsets(kBindUpperSpine, SpineFrame(upperMarker, chestMarker - upperMarker, r50), upper);
   }
 }
 

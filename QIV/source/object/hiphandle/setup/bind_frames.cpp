@@ -17,7 +17,7 @@ Matrix SideFrame(const Vector& o, const Vector& d, const Vector& s) {
   return Matrix(o, Normalize(Cross(y, z)), y, z);
 }
 
-Matrix ReferenceFrame(const Vector& o, const Vector& d, const Vector& r) {
+Matrix SpineFrame(const Vector& o, const Vector& d, const Vector& r) {
   const Vector x = AxisOr(Cross(d, r), Cross(d, kBackAxis));
   const Vector y = AxisOr(Cross(r, x), Cross(Cross(x, d), x));
   return Matrix(o, x, y, Normalize(Cross(x, y)));

@@ -15,7 +15,7 @@ Matrix PoleFrame(const Vector& o, const Vector& d, const Vector& p);
 Matrix SideFrame(const Vector& o, const Vector& d, const Vector& s);
 // x = n(d x r) [d x back], y = n(r x x) [the part of d across x], z = n(x x y): the spine,
 // leaning toward the reference r.
-Matrix ReferenceFrame(const Vector& o, const Vector& d, const Vector& r);
+Matrix SpineFrame(const Vector& o, const Vector& d, const Vector& r);
 // y = n(d), x = n(y x f) [y x back, y x up], z = n(x x y): the neck and head, facing along f.
 Matrix UprightFrame(const Vector& o, const Vector& d, const Vector& f);
 
