@@ -122,7 +122,7 @@ class BaseList2D : public GeListNode {
   const BaseContainer* GetDataInstance() const { return hasContainer_ ? &data_ : nullptr; }
 
   String GetName() const { return name_; }
-  void SetName(const String& name) { name_ = name; }
+  void SetName(const String& name);
 
   // "Changed since the end of the previous evaluation of the node's document"; a query
   // does not consume the change. A new node counts as changed until its first evaluation.
