@@ -1,5 +1,6 @@
 // Scene nodes and documents: the node table, hierarchy, matrices, change state,
 // parameters by description id, node messages.
+#include <cstdint>
 #include <type_traits>
 #include <vector>
 
@@ -254,6 +255,18 @@ BaseObject::~BaseObject() {
     tag->Remove();
     delete tag;
   }
+}
+
+void* BaseObject::operator new(std::size_t size, std::align_val_t align) {
+  const auto a = static_cast<std::uintptr_t>(align);
+  void* raw = ::operator new(size + a + sizeof(void*));
+  const std::uintptr_t at = (reinterpret_cast<std::uintptr_t>(raw) + sizeof(void*) + a - 1) & ~(a - 1);
+  reinterpret_cast<void**>(at)[-1] = raw;  // where the allocation starts, just before the object
+  return reinterpret_cast<void*>(at);
+}
+
+void BaseObject::operator delete(void* p, std::align_val_t) {
+  if (p) ::operator delete(static_cast<void**>(p)[-1]);
 }
 
 BaseObject* BaseObject::Alloc(Int32 type) { return MakeNode<BaseObject>(type, true); }
