@@ -2,7 +2,9 @@
 // documents, animation tracks and keys.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "api_data.h"
@@ -122,7 +124,7 @@ class BaseList2D : public GeListNode {
   const BaseContainer* GetDataInstance() const { return hasContainer_ ? &data_ : nullptr; }
 
   String GetName() const { return name_; }
-  void SetName(const String& name) { name_ = name; }
+  void SetName(const String& name);
 
   // "Changed since the end of the previous evaluation of the node's document"; a query
   // does not consume the change. A new node counts as changed until its first evaluation.
@@ -183,6 +185,12 @@ class BaseObject : public BaseList2D {
   // ancestor moved), so a pose that sets every joint by its global matrix, parents first,
   // inverts nothing.
   void SetMg(const Matrix& m);
+
+  // An object's storage is aligned by hand within a plain allocation: the general aligned
+  // allocation leaves a fragment behind per object, which slows every later allocation
+  // down as a scene grows.
+  static void* operator new(std::size_t size, std::align_val_t align);
+  static void operator delete(void* p, std::align_val_t align);
 
   BaseTag* GetFirstTag() const { return firstTag_; }
   // The nr-th tag of `type`, or null.

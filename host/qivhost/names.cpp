@@ -13,20 +13,24 @@ struct BuiltInType {
 };
 constexpr BuiltInType kBuiltInTypes[] = {{"Null", Onull}, {"Joint", Ojoint}};
 
-BaseList2D* FindInTree(BaseObject* op, const std::function<bool(BaseList2D*)>& fn) {
-  for (; op; op = op->GetNext()) {
-    if (fn(op)) return op;
-    for (BaseTag* tag = op->GetFirstTag(); tag; tag = tag->GetNext())
-      if (fn(tag)) return tag;
-    if (BaseList2D* found = FindInTree(op->GetDown(), fn)) return found;
-  }
-  return nullptr;
+// The name a node answers to: its own, or for a node without one (a tag a plug-in made,
+// say) its type's name. False for a nameless node of no registered type.
+bool AnswersTo(const BaseList2D* node, std::string* name) {
+  *name = node->GetName().GetStd();
+  if (!name->empty()) return true;
+  const hostlayer::Registration* reg = hostlayer::FindRegistration(node->GetType());
+  if (reg) *name = reg->name;
+  return reg != nullptr;
+}
+
+// The index key of a name: a word matching it equals the key, or has spaces where it has
+// '_' for them.
+std::string KeyOf(std::string name) {
+  for (char& ch : name)
+    if (ch == ' ') ch = '_';
+  return name;
 }
 }  // namespace
-
-BaseList2D* FindNode(BaseDocument* doc, const std::function<bool(BaseList2D*)>& fn) {
-  return doc ? FindInTree(doc->GetFirstObject(), fn) : nullptr;
-}
 
 bool WordNames(const std::string& word, const std::string& name) {
   if (word.size() != name.size()) return false;
@@ -40,28 +44,53 @@ void SceneNames::CheckFree(const std::string& name) const {
   if (given_.count(name)) throw ScriptError("the name \"" + name + "\" is already given");
 }
 
-void SceneNames::Give(const std::string& name, BaseList2D* node) {
+void SceneNames::Give(const std::string& name, BaseList2D* node, const std::function<void()>& insert) {
   CheckFree(name);
+  // A new node alone adds its own key to an index that was current, and nothing else.
+  const auto* op = node->IsInstanceOf(Obase) ? static_cast<const BaseObject*>(node) : nullptr;
+  const bool alone = insert && !node->GetDocument() && !(op && (op->GetDown() || op->GetFirstTag()));
+  const bool current = IndexCurrent();
   given_[name] = node->GetNodeId();
   node->SetName(String(name));
+  if (insert) insert();
+  if (!current || !alone || !doc_ || node->GetDocument() != doc_) return;
+  std::vector<BaseList2D*>& nodes = index_[KeyOf(name)];
+  if (!nodes.empty()) return;  // where it comes among them would take a walk: built again
+  nodes.push_back(node);
+  indexedAt_ = hostlayer::TreeChangeCount();
+}
+
+bool SceneNames::IndexCurrent() const { return indexed_ && indexedAt_ == hostlayer::TreeChangeCount(); }
+
+const SceneNames::Index& SceneNames::OwnNames() const {
+  if (IndexCurrent()) return index_;
+  index_.clear();
+  std::string name;
+  auto add = [&](BaseList2D* node) {
+    if (AnswersTo(node, &name)) index_[KeyOf(name)].push_back(node);
+  };
+  for (BaseObject* op = doc_ ? doc_->GetFirstObject() : nullptr; op; op = hostlayer::NextInTree(op)) {
+    add(op);
+    for (BaseTag* tag = op->GetFirstTag(); tag; tag = tag->GetNext()) add(tag);
+  }
+  indexed_ = true;
+  indexedAt_ = hostlayer::TreeChangeCount();
+  return index_;
 }
 
 BaseList2D* SceneNames::Find(const std::string& name) const {
   if (auto it = given_.find(name); it != given_.end()) {
-    const UInt64 id = it->second;
-    BaseList2D* node = FindNode(doc_, [id](BaseList2D* n) { return n->GetNodeId() == id; });
-    if (!node) throw ScriptError("\"" + name + "\" is no longer in the document");
+    BaseList2D* node = doc_ ? hostlayer::LookupNode(it->second) : nullptr;
+    if (!node || node->GetDocument() != doc_) throw ScriptError("\"" + name + "\" is no longer in the document");
     return node;
   }
-  // A node without a name of its own (a tag a plug-in made, say) answers to its type's name.
-  BaseList2D* node = FindNode(doc_, [&name](BaseList2D* n) {
-    const std::string own = n->GetName().GetStd();
-    if (!own.empty()) return WordNames(name, own);
-    const hostlayer::Registration* reg = hostlayer::FindRegistration(n->GetType());
-    return reg && WordNames(name, reg->name);
-  });
-  if (!node) throw ScriptError("unknown name \"" + name + "\"");
-  return node;
+  const Index& index = OwnNames();
+  if (auto it = index.find(KeyOf(name)); it != index.end()) {
+    std::string own;
+    for (BaseList2D* node : it->second)
+      if (AnswersTo(node, &own) && WordNames(name, own)) return node;
+  }
+  throw ScriptError("unknown name \"" + name + "\"");
 }
 
 BaseObject* SceneNames::FindObject(const std::string& name) const {

@@ -3,16 +3,13 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "plugin_api.h"
 
 namespace qivhost {
-
-// Every object of the document in pre-order, each followed by its tags. Stops when `fn`
-// returns true and gives that node; null when it never did.
-BaseList2D* FindNode(BaseDocument* doc, const std::function<bool(BaseList2D*)>& fn);
 
 // A script word cannot hold a space: it names `name` when it equals it, or equals it with
 // every space written as '_' ("IK_Foot" names "IK Foot").
@@ -24,17 +21,29 @@ class SceneNames {
 
   // Throws ScriptError when the script already gave the name `name`.
   void CheckFree(const std::string& name) const;
-  // Gives `node` the script name `name` (see CheckFree), and the same node name.
-  void Give(const std::string& name, BaseList2D* node);
-  // The node the script named `name`; failing that the first node in pre-order whose own
-  // name it is. Throws ScriptError when there is none.
+  // Gives `node` the script name `name` (see CheckFree), and the same node name; then runs
+  // `insert`, which puts the node, new and alone, into the document.
+  void Give(const std::string& name, BaseList2D* node, const std::function<void()>& insert = {});
+  // The node the script named `name`; failing that the first node in pre-order (each object,
+  // then its tags, then its children) whose own name it is. Throws ScriptError when there
+  // is none.
   BaseList2D* Find(const std::string& name) const;
   // As Find, for a word that must name an object.
   BaseObject* FindObject(const std::string& name) const;
 
  private:
+  // The nodes' own names: for each key (a name with '_' for every space) the nodes of that
+  // key in pre-order. Read as the document was at TreeChangeCount() == indexedAt_; built
+  // again on the first look-up after anything else changed the trees or the names.
+  using Index = std::unordered_map<std::string, std::vector<BaseList2D*>>;
+  bool IndexCurrent() const;
+  const Index& OwnNames() const;
+
   BaseDocument* doc_;
-  std::map<std::string, UInt64> given_;  // script name -> node id
+  std::unordered_map<std::string, UInt64> given_;  // script name -> node id
+  mutable Index index_;
+  mutable bool indexed_ = false;
+  mutable UInt64 indexedAt_ = 0;
 };
 
 // Type id of a TYPE word: a number, "Null", "Joint", or a registered plug-in's name.

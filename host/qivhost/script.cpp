@@ -26,6 +26,7 @@ struct Context {
   SceneNames& names;
   std::vector<JointFigure>& snapshots;
   std::vector<Trail>& trails;
+  Appended& appended;
 
   std::string Path(const std::string& file) const { return (fs::path(outDir) / file).string(); }
   LinkTarget Links() const {
@@ -51,13 +52,33 @@ Param ParamOf(BaseList2D* node, const std::string& word) {
   return decl ? Param{decl->id, decl->dtype} : Param{id, DTYPE_NONE};
 }
 
-BaseObject* LastChild(BaseDocument* doc, BaseObject* parent) {
-  BaseObject* op = parent ? parent->GetDown() : doc->GetFirstObject();
+// A node the script appended last, when it still is the last (plug-ins may have moved or
+// freed it since); null otherwise.
+BaseObject* StillLastChild(const Appended& appended, BaseDocument* doc, BaseObject* parent) {
+  const auto it = appended.children.find(parent ? parent->GetNodeId() : 0);
+  BaseList2D* node = it == appended.children.end() ? nullptr : hostlayer::LookupNode(it->second);
+  if (!node || !node->IsInstanceOf(Obase)) return nullptr;
+  auto* op = static_cast<BaseObject*>(node);
+  return !op->GetNext() && op->GetUp() == parent && op->GetDocument() == doc ? op : nullptr;
+}
+
+BaseTag* StillLastTag(const Appended& appended, BaseObject* op) {
+  const auto it = appended.tags.find(op->GetNodeId());
+  BaseList2D* node = it == appended.tags.end() ? nullptr : hostlayer::LookupNode(it->second);
+  if (!node || !node->IsInstanceOf(Tbase)) return nullptr;
+  auto* tag = static_cast<BaseTag*>(node);
+  return !tag->GetNext() && tag->GetObject() == op ? tag : nullptr;
+}
+
+BaseObject* LastChild(const Context& c, BaseObject* parent) {
+  if (BaseObject* last = StillLastChild(c.appended, c.doc, parent)) return last;
+  BaseObject* op = parent ? parent->GetDown() : c.doc->GetFirstObject();
   while (op && op->GetNext()) op = op->GetNext();
   return op;
 }
 
-BaseTag* LastTag(BaseObject* op) {
+BaseTag* LastTag(const Context& c, BaseObject* op) {
+  if (BaseTag* last = StillLastTag(c.appended, op)) return last;
   BaseTag* tag = op->GetFirstTag();
   while (tag && tag->GetNext()) tag = tag->GetNext();
   return tag;
@@ -84,13 +105,13 @@ T* Allocated(T* node, const std::string& type) {
 }
 
 void InsertObject(Context& c, const std::string& name, BaseObject* op, BaseObject* parent) {
-  c.names.Give(name, op);
-  c.doc->InsertObject(op, parent, LastChild(c.doc, parent));
+  c.names.Give(name, op, [&] { c.doc->InsertObject(op, parent, LastChild(c, parent)); });
+  c.appended.children[parent ? parent->GetNodeId() : 0] = op->GetNodeId();
 }
 
 void InsertTag(Context& c, const std::string& name, BaseTag* tag, BaseObject* op) {
-  c.names.Give(name, tag);
-  op->InsertTag(tag, LastTag(op));
+  c.names.Give(name, tag, [&] { op->InsertTag(tag, LastTag(c, op)); });
+  c.appended.tags[op->GetNodeId()] = tag->GetNodeId();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -330,7 +351,7 @@ bool Script::RunLine(const std::string& line, int number) {
   if (words.empty()) return true;
   const std::string where = "line " + std::to_string(number) + ": ";
   try {
-    Context context{doc_, outDir_, names_, snapshots_, trails_};
+    Context context{doc_, outDir_, names_, snapshots_, trails_, appended_};
     if (CommandOf(words).run(context, words) == Outcome::Refused) notes_ << where << "refused: " << JoinWords(words) << "\n";
     return true;
   } catch (const ScriptError& e) {

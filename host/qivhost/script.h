@@ -6,6 +6,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "plugin_api.h"
@@ -18,6 +19,13 @@ namespace qivhost {
 std::vector<std::string> LineWords(const std::string& line);
 // Words joined by single spaces, as a refusal note shows its line.
 std::string JoinWords(const std::vector<std::string>& words);
+
+// The object (tag) the script appended last under each parent (to each object), so that
+// appending does not walk the siblings; checked on use.
+struct Appended {
+  std::unordered_map<UInt64, UInt64> children;  // parent id (0: top level) -> object id
+  std::unordered_map<UInt64, UInt64> tags;      // object id -> tag id
+};
 
 class Script {
  public:
@@ -40,6 +48,7 @@ class Script {
   SceneNames names_;
   std::vector<JointFigure> snapshots_;  // taken by `run A B N`, drawn by `filmstrip`
   std::vector<Trail> trails_;           // skeleton roots after every evaluation, drawn by `path`
+  Appended appended_;
   std::string error_;
 };
 

@@ -9,13 +9,6 @@ namespace {
 // Priority parameter of expression tags.
 constexpr Int32 kTagPriorityParam = 1000998;
 
-void WalkObjects(BaseObject* op, const std::function<void(BaseObject*)>& fn) {
-  for (; op; op = op->GetNext()) {
-    fn(op);
-    WalkObjects(op->GetDown(), fn);
-  }
-}
-
 // Collects what objects add through AddToExecution.
 class CollectingList : public PriorityList {
  public:
@@ -53,7 +46,8 @@ DescID DeclaredId(BaseList2D* node, Int32 id) {
 }  // namespace
 
 void hostlayer::ForEachObject(BaseDocument* doc, const std::function<void(BaseObject*)>& fn) {
-  if (doc) WalkObjects(doc->GetFirstObject(), fn);
+  if (!doc) return;
+  for (BaseObject* op = doc->GetFirstObject(); op; op = NextInTree(op)) fn(op);
 }
 
 std::vector<ScheduledNode> hostlayer::BuildExecutionList(BaseDocument* doc) {

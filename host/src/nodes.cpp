@@ -1,5 +1,6 @@
 // Scene nodes and documents: the node table, hierarchy, matrices, change state,
 // parameters by description id, node messages.
+#include <cstdint>
 #include <type_traits>
 #include <vector>
 
@@ -15,6 +16,7 @@ std::vector<BaseList2D*>& Nodes() {
   return table;
 }
 UInt64 g_nextNodeId = 1;
+UInt64 g_treeChanges = 0;  // see TreeChangeCount
 BaseDocument* g_activeDocument = nullptr;
 
 // Default value of a declared parameter that the container does not hold.
@@ -96,12 +98,23 @@ void NodeAccess::MoveToDocument(BaseList2D* n, BaseDocument* doc) {
 }
 
 void NodeAccess::SetDocTree(GeListNode* n, BaseDocument* doc) {
-  MoveToDocument(static_cast<BaseList2D*>(n), doc);
-  if (n->isTag_) return;
-  auto* op = static_cast<BaseObject*>(n);
-  for (BaseTag* t = op->GetFirstTag(); t; t = t->GetNext()) MoveToDocument(t, doc);
-  for (GeListNode* c = n->down_; c; c = c->next_) SetDocTree(c, doc);
+  if (n->isTag_) return MoveToDocument(static_cast<BaseTag*>(n), doc);
+  auto* root = static_cast<BaseObject*>(n);
+  for (BaseObject* op = root; op; op = NextInTree(op, root)) {
+    MoveToDocument(op, doc);
+    for (BaseTag* t = op->GetFirstTag(); t; t = t->GetNext()) MoveToDocument(t, doc);
+  }
 }
+
+BaseObject* hostlayer::NextInTree(const BaseObject* op, const BaseObject* root) {
+  if (BaseObject* down = op->GetDown()) return down;
+  for (; op && op != root; op = op->GetUp()) {
+    if (BaseObject* next = op->GetNext()) return next;
+  }
+  return nullptr;
+}
+
+UInt64 hostlayer::TreeChangeCount() { return g_treeChanges; }
 
 UInt64 hostlayer::Tick() {
   static UInt64 clock = 0;
@@ -163,6 +176,7 @@ GeListNode::GeListNode(Int32 type) : C4DAtom(type) {}
 GeListNode::~GeListNode() = default;
 
 void GeListNode::Remove() {
+  ++g_treeChanges;
   // A moved object's global matrix changes with its new parent.
   if (!isTag_) {
     if (auto* op = dynamic_cast<BaseObject*>(this)) op->InvalidateMg();
@@ -206,6 +220,11 @@ UInt64 BaseList2D::LastCheckpoint() const {
   return docCheckpoint > joinedAt_ && docCheckpoint > lastCheckpoint_ ? docCheckpoint : lastCheckpoint_;
 }
 
+void BaseList2D::SetName(const String& name) {
+  ++g_treeChanges;
+  name_ = name;
+}
+
 void BaseList2D::SetDirty(DIRTYFLAGS flags) {
   if (flags & (DIRTYFLAGS_MATRIX | DIRTYFLAGS_DATA)) {
     const UInt64 now = Tick();
@@ -217,10 +236,20 @@ void BaseList2D::SetDirty(DIRTYFLAGS flags) {
 // ---------------------------------------------------------------------------------------
 BaseObject::BaseObject(Int32 type) : BaseList2D(type) {}
 
+// Frees the subtree children first, first child first, without recursion (hierarchies can
+// be deep): every object is a leaf by the time it is removed and deleted.
 BaseObject::~BaseObject() {
-  while (GeListNode* child = GetDown()) {
-    child->Remove();
-    delete child;
+  BaseObject* op = GetDown();
+  while (op) {
+    if (BaseObject* down = op->GetDown()) {
+      op = down;
+      continue;
+    }
+    BaseObject* const next = op->GetNext();
+    BaseObject* const up = op->GetUp();
+    op->Remove();
+    delete op;
+    op = next ? next : up != this ? up : nullptr;
   }
   while (BaseTag* tag = firstTag_) {
     tag->Remove();
@@ -228,14 +257,35 @@ BaseObject::~BaseObject() {
   }
 }
 
+void* BaseObject::operator new(std::size_t size, std::align_val_t align) {
+  const auto a = static_cast<std::uintptr_t>(align);
+  void* raw = ::operator new(size + a + sizeof(void*));
+  const std::uintptr_t at = (reinterpret_cast<std::uintptr_t>(raw) + sizeof(void*) + a - 1) & ~(a - 1);
+  reinterpret_cast<void**>(at)[-1] = raw;  // where the allocation starts, just before the object
+  return reinterpret_cast<void*>(at);
+}
+
+void BaseObject::operator delete(void* p, std::align_val_t) {
+  if (p) ::operator delete(static_cast<void**>(p)[-1]);
+}
+
 BaseObject* BaseObject::Alloc(Int32 type) { return MakeNode<BaseObject>(type, true); }
 BaseObject* hostlayer::AllocBareObject(Int32 type) { return MakeNode<BaseObject>(type, false); }
 void BaseObject::Free(BaseObject*& op) { FreeNode(op); }
 
 const Matrix& BaseObject::ComputeMg() const {
-  const Matrix& ml = GetMlRef();
   const BaseObject* up = GetUp();
-  mg_ = up ? up->GetMgRef() * ml : ml;
+  if (up && !up->mgValid_) {
+    // Ancestors out of date first, top down, without recursion (hierarchies can be deep).
+    // The path's storage is kept, so that a frame allocates nothing once it has grown.
+    thread_local std::vector<const BaseObject*> path;
+    path.clear();
+    for (; up && !up->mgValid_; up = up->GetUp()) path.push_back(up);
+    for (auto it = path.rbegin(); it != path.rend(); ++it) (*it)->ComputeMg();
+    up = GetUp();
+  }
+  const Matrix& ml = GetMlRef();
+  mg_ = up ? up->mg_ * ml : ml;
   mgValid_ = true;
   return mg_;
 }
@@ -337,6 +387,7 @@ void BaseObject::InsertTag(BaseTag* tag, BaseTag* pred) {
   }
   NodeAccess::TagOwner(tag) = this;
   NodeAccess::SetDocTree(tag, GetDocument());
+  ++g_treeChanges;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -387,6 +438,7 @@ void BaseDocument::InsertObject(BaseObject* op, BaseObject* parent, BaseObject* 
   }
   NodeAccess::Up(n) = parent;
   NodeAccess::SetDocTree(op, this);
+  ++g_treeChanges;
 }
 
 Bool BaseDocument::AddUndo(Int32 kind, void* node) {

@@ -273,4 +273,47 @@ TEST_F(NodesTest, FreeingADocumentFreesItsObjects) {
   EXPECT_EQ(holder->GetDataInstance()->GetObjectLink(1, doc), nullptr);
 }
 
+// 100,000 objects in one chain and side by side: building, walking, reading the deepest
+// global matrix, moving the tree to another document and freeing it must not recurse once
+// per level (the sanitizers' larger frames make a recursion overflow the stack).
+TEST_F(NodesTest, LargeAndDeepScenesWithoutRecursion) {
+  constexpr Int32 kCount = 100000;
+  for (const bool chain : {true, false}) {
+    SCOPED_TRACE(chain ? "chain" : "flat");
+    BaseDocument* other = BaseDocument::Alloc();
+    auto joint = [] {
+      BaseObject* op = hostlayer::AllocBareObject(Ojoint);
+      op->SetMl(Matrix(Vector(1.0, 0.0, 0.0), Vector(1.0, 0.0, 0.0), Vector(0.0, 1.0, 0.0), Vector(0.0, 0.0, 1.0)));
+      return op;
+    };
+    BaseObject* root = joint();
+    doc->InsertObject(root, nullptr, nullptr);
+    BaseObject* last = root;
+    std::vector<UInt64> ids{root->GetNodeId()};
+    for (Int32 i = 1; i < kCount; ++i) {
+      BaseObject* op = joint();
+      if (chain) {
+        doc->InsertObject(op, last, nullptr);  // under the previous joint
+      } else {
+        doc->InsertObject(op, root, last == root ? nullptr : last);  // after it, under the root
+      }
+      last = op;
+      ids.push_back(op->GetNodeId());
+    }
+    BaseTag* tag = hostlayer::AllocBareTag(5555);
+    last->InsertTag(tag);
+    std::vector<UInt64> walked;
+    hostlayer::ForEachObject(doc, [&](BaseObject* op) { walked.push_back(op->GetNodeId()); });
+    EXPECT_EQ(walked, ids);
+    EXPECT_EQ(last->GetMg().off.x, chain ? kCount : 2.0);
+    other->InsertObject(root, nullptr, nullptr);
+    EXPECT_EQ(doc->GetFirstObject(), nullptr);
+    EXPECT_EQ(last->GetDocument(), other);
+    EXPECT_EQ(tag->GetDocument(), other);
+    BaseObject::Free(root);
+    for (const UInt64 id : ids) ASSERT_EQ(hostlayer::LookupNode(id), nullptr);
+    BaseDocument::Free(other);
+  }
+}
+
 }  // namespace

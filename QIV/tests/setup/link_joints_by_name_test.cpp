@@ -133,8 +133,7 @@ TEST_F(LinkJointsByNameTest, DeepHierarchyIsWalkedWithoutRecursion) {
   EXPECT_EQ(LinkOf(HIPHANDLE_BONE_HEAD), chain.back());
   EXPECT_EQ(LinkOf(HIPHANDLE_BONE_UPPER_SPINE), chain[kDepth / 2]);
   EXPECT_EQ(LinkOf(HIPHANDLE_BONE_LOWER_SPINE), chain[kDepth / 2 - 1]);
-  // Freed from the bottom up: the host frees a subtree by recursion.
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) BaseObject::Free(*it);
+  BaseObject::Free(chain.front());
 }
 
 }  // namespace

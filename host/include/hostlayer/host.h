@@ -101,6 +101,12 @@ void EvaluateDocument(BaseDocument* doc);
 
 // Pre-order walk over the document's objects.
 void ForEachObject(BaseDocument* doc, const std::function<void(BaseObject*)>& fn);
+// The object after `op` in pre-order within the subtree of `root` (null: all of op's
+// document), or null after the last: a walk without recursion, for deep hierarchies.
+BaseObject* NextInTree(const BaseObject* op, const BaseObject* root = nullptr);
+// Advances whenever a node is inserted, removed or renamed, in any document: what was read
+// of the trees and of the nodes' names still holds while it stays the same.
+UInt64 TreeChangeCount();
 
 // ---------------------------------------------------------------------------------------
 // Parameter panel: what an artist does. Refused when the plug-in's GetDEnabling says no;

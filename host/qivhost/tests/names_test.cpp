@@ -73,6 +73,40 @@ TEST_F(NamesTest, AScriptNameWhoseNodeLeftTheDocument) {
   EXPECT_EQ(ErrorOf([&] { names.Find("Gone"); }), "\"Gone\" is no longer in the document");
 }
 
+// Own names are read once and read again after anything changed the trees or the names.
+TEST_F(NamesTest, OwnNamesFollowInsertionsMovesRenamesAndRemovals) {
+  BaseObject* hips = Named("Hips");
+  qivhost::SceneNames names(doc);
+  EXPECT_EQ(names.Find("Hips"), hips);
+  BaseObject* toe = Named("Toe", hips);
+  EXPECT_EQ(names.Find("Toe"), toe);
+  BaseObject* later = Named("Toe");
+  EXPECT_EQ(names.Find("Toe"), toe);
+  doc->InsertObject(later, nullptr, nullptr);  // moved before the hips
+  EXPECT_EQ(names.Find("Toe"), later);
+  later->SetName("Heel");
+  EXPECT_EQ(names.Find("Toe"), toe);
+  EXPECT_EQ(names.Find("Heel"), later);
+  BaseObject::Free(toe);
+  EXPECT_EQ(ErrorOf([&] { names.Find("Toe"); }), "unknown name \"Toe\"");
+  hips->Remove();
+  EXPECT_EQ(ErrorOf([&] { names.Find("Hips"); }), "unknown name \"Hips\"");
+  BaseObject::Free(hips);
+}
+
+// A node the script inserts joins the own names too, in its place in pre-order.
+TEST_F(NamesTest, ScriptNodesTakeTheirPlaceAmongOwnNames) {
+  BaseObject* foot = Named("Left Foot");
+  qivhost::SceneNames names(doc);
+  EXPECT_EQ(names.Find("Left_Foot"), foot);
+  BaseObject* hand = hostlayer::AllocBareObject(Onull);
+  names.Give("Left Hand", hand, [&] { doc->InsertObject(hand, foot, nullptr); });
+  EXPECT_EQ(names.Find("Left_Hand"), hand);
+  BaseObject* first = hostlayer::AllocBareObject(Onull);
+  names.Give("Left Foot", first, [&] { doc->InsertObject(first, nullptr, nullptr); });
+  EXPECT_EQ(names.Find("Left_Foot"), first);
+}
+
 TEST(TypeWordTest, NumbersBuiltInsAndRegisteredNames) {
   const std::pair<const char*, Int32> words[] = {
       {"5140", Onull},         {"-3", -3},

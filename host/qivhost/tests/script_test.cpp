@@ -67,6 +67,45 @@ TEST_F(ScriptTest, TagsGoAfterTheObjectsOtherTags) {
   EXPECT_EQ(t, nullptr);
 }
 
+// The script remembers what it appended last; once that was moved or freed, a new node
+// still goes last.
+TEST_F(ScriptTest, NodesGoLastAfterTheLastWasMovedOrFreed) {
+  ASSERT_TRUE(Run("object A Null\nobject B Null\nobject C Null A\nbare-tag T1 5555 A\nbare-tag T2 5555 A\n"))
+      << script->Error();
+  BaseObject* b = Object("B");
+  BaseObject::Free(b);
+  doc->InsertObject(Object("C"), nullptr, nullptr);  // first at the top level
+  BaseTag* t2 = static_cast<BaseTag*>(Node("T2"));
+  BaseTag::Free(t2);
+  ASSERT_TRUE(Run("object D Null\nobject E Null A\nobject F Null\nbare-tag T3 5555 A\n")) << script->Error();
+  std::vector<std::string> top;
+  for (BaseObject* op = doc->GetFirstObject(); op; op = op->GetNext()) top.push_back(op->GetName().GetStd());
+  EXPECT_EQ(top, (std::vector<std::string>{"C", "A", "D", "F"}));
+  EXPECT_EQ(Object("A")->GetDown(), Object("E"));
+  EXPECT_EQ(Node("T1"), Object("A")->GetFirstTag());
+  EXPECT_EQ(Object("A")->GetFirstTag()->GetNext(), Node("T3"));
+}
+
+// 100,000 objects side by side and in one chain, named and found by the script: no line
+// walks the scene or recurses once per level.
+TEST_F(ScriptTest, LargeAndDeepScenes) {
+  constexpr int kCount = 100000;
+  for (const bool chain : {false, true}) {
+    SCOPED_TRACE(chain ? "chain" : "flat");
+    const std::string prefix = chain ? "c" : "f";
+    std::ostringstream text;
+    text << "object " << prefix << "0 Joint\n";
+    for (int i = 1; i < kCount; ++i)
+      text << "object " << prefix << i << " Joint " << (chain ? prefix + std::to_string(i - 1) : prefix + "0") << "\n";
+    text << "local " << prefix << kCount - 1 << " 5,0,0\n";
+    ASSERT_TRUE(Run(text.str())) << script->Error();
+    BaseObject* last = Object(prefix + std::to_string(kCount - 1));
+    EXPECT_EQ(last->GetUp(), Object(prefix + std::to_string(chain ? kCount - 2 : 0)));
+    EXPECT_EQ(last->GetPred(), chain ? nullptr : Object(prefix + std::to_string(kCount - 2)));
+    EXPECT_EQ(last->GetMg().off.x, 5.0);
+  }
+}
+
 TEST_F(ScriptTest, GlobalAndLocalMatrices) {
   ASSERT_TRUE(Run("object P Null\n"
                   "local P 0,0,0,2,0,0,0,2,0,0,0,2\n"
