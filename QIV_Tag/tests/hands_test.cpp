@@ -136,6 +136,53 @@ TEST_F(HandsTest, ChainMissingAJointIsSkippedAndAFourthJointIsNeverSet) {
   EXPECT_EQ(middle[3]->GetMl(), fourthLocal);
 }
 
+// Chains linked into one column of joints: where they share joints, or one hangs below
+// another, every joint ends where posing the chains one after another (index, then middle)
+// leaves it. The reference poses them so in two evaluations, one chain linked in each.
+struct SharedChainCase {
+  const char* name;
+  Int32 joints;         // joints in the column
+  Int32 index, middle;  // where in the column each chain starts
+};
+const SharedChainCase kSharedChainCases[] = {
+    {"middle on the index's second joint", 4, 0, 1},
+    {"index on the middle's second joint", 4, 1, 0},
+    {"middle below the index's last joint", 6, 0, 3},
+};
+
+TEST_F(HandsTest, ChainsSharingJointsEndAsPosedOneAfterAnother) {
+  for (const SharedChainCase& c : kSharedChainCases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    const auto column = Chain(0, c.joints);
+    std::vector<Matrix> start;
+    for (BaseObject* j : column) start.push_back(j->GetMl());
+    ChainPoints(HIPHANDLE_LEFT_INDEX_POINT_1);
+    ChainPoints(HIPHANDLE_LEFT_MIDDLE_POINT_1);
+    bc->SetFloat(HIPHANDLE_LEFT_INDEX_CURL_1, 0.3);
+    bc->SetFloat(HIPHANDLE_LEFT_INDEX_CURL_2, 0.6);
+    bc->SetFloat(HIPHANDLE_LEFT_MIDDLE_CURL_1, 0.8);
+    bc->SetFloat(HIPHANDLE_LEFT_MIDDLE_CURL_2, 0.1);
+    auto link = [&](BaseObject* index, BaseObject* middle) {
+      bc->SetLink(HIPHANDLE_BONE_LEFT_INDEX, index);
+      bc->SetLink(HIPHANDLE_BONE_LEFT_MIDDLE, middle);
+    };
+
+    link(column[c.index], nullptr);
+    Evaluate();
+    link(nullptr, column[c.middle]);
+    Evaluate();
+    std::vector<Matrix> expected;
+    for (BaseObject* j : column) expected.push_back(j->GetMg());
+
+    for (size_t j = 0; j < column.size(); ++j) column[j]->SetMl(start[j]);
+    link(column[c.index], column[c.middle]);
+    Evaluate();
+    for (size_t j = 0; j < column.size(); ++j) EXPECT_TRUE(Near(column[j]->GetMg(), expected[j])) << j;
+  }
+}
+
 TEST_F(HandsTest, FingerJointsGoToBaseTimesFrameTimesTheirRestOffsets) {
   const Matrix base = Turned(Vector(0, 1, 0), 0.5, Vector(10, 0, 5));
   bc->SetMatrix(HIPHANDLE_BASE_MATRIX, base);

@@ -10,14 +10,10 @@ namespace {
 
 class HandFramesTest : public WalkStageTest {
  protected:
-  // The left arm rebuilt as the hand stage does, in its own chest frame (y across the
-  // rig's x axis).
+  // An arm rebuilt as the hand stage does, in the walk cycle's chest frame.
   ArmChain Chain(Side side) const {
-    const Vector z = Normalize(w.chest - w.chest_front);
-    const Vector y = Normalize(Cross(z, Vector(1, 0, 0)));
-    const Matrix chest(w.chest, Normalize(Cross(y, z)), y, z);
     const ArmWork& a = w.arms[side];
-    return BuildArmChain(chest, a.shoulder_offset, a.elbow_target, a.wrist_target, a.hand_direction, 24, 24);
+    return BuildArmChain(ChestFrame(w.chest, w.chest_front, w.chest_side), a.shoulder_offset, a.elbow_target, a.wrist_target, a.hand_direction, 24, 24);
   }
   Vector Preset(const ArmChain& c, Side side, Int32 id) const {
     const Vector v = side == kLeft ? Mirror(V(id)) : V(id);

@@ -182,6 +182,60 @@ TEST_F(WalkPoseTest, ArmActionsPlayByTheirTiming) {
   EXPECT_NEAR(nodding.z - (V(HIPHANDLE_POSE_HEAD_TOP) - V(HIPHANDLE_POSE_HEAD)).z, -10 * ((1.0 * 10) * (0.45 - 0.4)), 1e-9);
 }
 
+// An IK Chest controller turning the chest about y (rotation only, full weight): the hand
+// stage rebuilds the arms in the chest frame the arm stage uses, so its wrists stay on the
+// arm stage's wrists however far the chest turns, and up to 89 degrees the hand tips are
+// those of the earlier frame across the rig's x axis (recorded from it).
+struct ChestTurnCase {
+  Float degrees;
+  Bool recorded;  // the hand tips below were recorded with the earlier frame
+  Vector left_tip, right_tip;
+};
+const ChestTurnCase kChestTurns[] = {
+    {0, true, Vector(13.566264625496295, 91.334771088646065, -50.2901608453043),
+     Vector(-13.641649351369043, 83.720705009905316, -29.401406096068904)},
+    {45, true, Vector(15.788038065740045, 90.163630497776012, -47.860769186534171),
+     Vector(-13.896796954058988, 84.236106132666066, -29.132686161753238)},
+    {89, true, Vector(19.041722984726583, 91.576237857672623, -44.391725759567734),
+     Vector(-16.426779783868177, 88.330908849215092, -25.427963156722221)},
+    {90, false, Vector(), Vector()},
+    {120, false, Vector(), Vector()},
+    {180, false, Vector(), Vector()},
+};
+
+TEST_F(WalkPoseTest, HandStageTakesTheArmStagesChestFrame) {
+  for (const ChestTurnCase& c : kChestTurns) {
+    SCOPED_TRACE(c.degrees);
+    StartAt(0.7);
+    BaseObject* chest = Controller(HIPHANDLE_IK_CHEST, Vector());
+    chest->GetDataInstance()->SetBool(IKCTRL_USE_POSITION, false);
+    chest->GetDataInstance()->SetBool(IKCTRL_USE_ROTATION, true);
+    // Exact at the quarter turns, where the frame across the rig's x axis lost an axis.
+    const Float a = c.degrees * PI / 180;
+    const Float cs = c.degrees == 90 ? 0.0 : std::cos(a), sn = c.degrees == 180 ? 0.0 : std::sin(a);
+    const Matrix turn(V(HIPHANDLE_MARKER_CHEST), Vector(cs, 0, -sn), Vector(0, 1, 0), Vector(sn, 0, cs));
+    chest->SetMg(bc->GetMatrix(HIPHANDLE_BASE_MATRIX) * turn);
+    Frame(1);
+    const Matrix arm_chest =
+        ChestFrame(V(HIPHANDLE_POSE_CHEST_POINT), V(HIPHANDLE_POSE_POINT_10568), V(HIPHANDLE_POSE_POINT_10573));
+    for (Int32 side = 0; side < 2; ++side) {
+      const Vector wrist = BuildArmChain(arm_chest, V(HIPHANDLE_POSE_LEFT_SHOULDER + side),
+                                         V(HIPHANDLE_POSE_LEFT_ELBOW + side), V(HIPHANDLE_POSE_LEFT_WRIST + side),
+                                         V(HIPHANDLE_POSE_LEFT_FOREARM_TWIST + side), 24, 24)
+                               .wrist;
+      const Matrix hand = bc->GetMatrix(HIPHANDLE_POSE_LEFT_HAND_FRAME + side);
+      ExpectNear(hand.off, wrist);
+      EXPECT_NEAR(Len(hand.v1), 1, 1e-12);
+      EXPECT_NEAR(Len(hand.v2), 1, 1e-12);
+    }
+    if (c.recorded) {
+      ExpectNear(V(HIPHANDLE_POSE_LEFT_HAND), c.left_tip, 1e-9);
+      ExpectNear(V(HIPHANDLE_POSE_RIGHT_HAND), c.right_tip, 1e-9);
+    }
+    bc->SetLink(HIPHANDLE_IK_CHEST, nullptr);
+  }
+}
+
 // Thousands of frames with random speeds, climbs, overrides, controllers and weights: no
 // parameter of the rig or of a controller ever holds a NaN or an infinity.
 TEST_F(WalkPoseTest, RandomSoakStaysFinite) {

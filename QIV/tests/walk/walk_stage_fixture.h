@@ -67,6 +67,7 @@ class WalkStageTest : public rigtest::BareRigTest<> {
     w.chest_front = V(HIPHANDLE_MARKER_CHEST_FRONT);
     w.chest_side = V(HIPHANDLE_MARKER_CHEST_SIDE);
     const Matrix chest = ChestFrame(w.chest, w.chest_front, w.chest_side);
+    w.chest_frame = chest;
     w.head = chest * V(HIPHANDLE_CHESTLOCAL_HEAD);
     w.head_top = chest * V(HIPHANDLE_CHESTLOCAL_HEAD_TOP);
     w.head_direction = chest * V(HIPHANDLE_CHESTLOCAL_HEAD_DIRECTION);

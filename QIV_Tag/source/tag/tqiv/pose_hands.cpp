@@ -36,21 +36,28 @@ Points ReadPoints(const Pose& p, Int32 base) {
 // c = r + (h - r) * w: w = 0 gives the rig's curl r, w = 1 the hand's value h.
 Float Blend(Float rigCurl, Float handValue, Float weight) { return rigCurl + (handValue - rigCurl) * weight; }
 
-// Sets a finger joint at `at` aimed along `dir`, its X taken against `against`; returns the
-// frame (before B and the rest offset) for the next joint.
+// The frame of a finger joint at `at` aimed along `dir`, its X taken against `against`.
+Matrix FingerFrame(const Vector& at, const Vector& dir, const Vector& against) {
+  const Vector x = N(Cross(against, dir));
+  return Matrix(at, x, N(Cross(dir, x)), dir);
+}
+
+// Sets a finger joint to its frame; returns the frame (before B and the rest offset) for
+// the next joint.
 Matrix SetFingerJoint(const Pose& p, BaseObject* joint, const Vector& at, const Vector& dir, const Vector& against,
                       Int32 restOffset) {
-  const Vector x = N(Cross(against, dir));
-  const Matrix frame(at, x, N(Cross(dir, x)), dir);
+  const Matrix frame = FingerFrame(at, dir, against);
   p.SetAndKey(joint, p.Place(frame, restOffset));
   return frame;
 }
 
 // A finger: each joint bends from the previous direction (Hz first) toward sign times the
-// previous X axis (Hx first) by its curl; every X axis is taken against the hand's Y. Its
-// joints are posed one at a time (Step), so that the four fingers can go side by side:
-// each joint waits on its predecessor's square roots and divisions, and the other fingers
-// give the processor independent work meanwhile.
+// previous X axis (Hx first) by its curl; every X axis is taken against the hand's Y. The
+// frames are worked out one joint at a time (Step), so that the four fingers can go side
+// by side: each joint waits on its predecessor's square roots and divisions, and the other
+// fingers give the processor independent work meanwhile. The joints are set afterwards,
+// finger after finger (Set): where two chains share a joint, or one hangs below another,
+// the joints end as posing the chains one after another leaves them.
 struct Finger {
   Chain chain;
   Int32 base = 0;
@@ -58,6 +65,7 @@ struct Finger {
   Points pts;
   Vector at, prevDir, prevX;
   Float length = 0.0;
+  Matrix placed[3];  // each joint's global matrix, B * frame * rest offset
 
   // False (and nothing to pose) without three linked joints.
   Bool Start(const Pose& p, const ArmRow& arm, const FingerRow& row, const Matrix& hand) {
@@ -80,9 +88,14 @@ struct Finger {
     const Vector straight = at + prevDir * length;
     const Vector curled = at + prevX * (arm.curlSign * length);
     const Vector dir = N(straight + (curled - straight) * (j == 0 ? curl1 : curl2) - at);
-    const Matrix frame = SetFingerJoint(p, chain.joints[j], at, dir, hand.v2, base + 4 + j);
+    const Matrix frame = FingerFrame(at, dir, hand.v2);
+    placed[j] = p.Place(frame, base + 4 + j);
     prevDir = dir;
     prevX = frame.v1;
+  }
+
+  void Set(const Pose& p) const {
+    for (Int32 j = 0; j < 3; ++j) p.SetAndKey(chain.joints[j], placed[j]);
   }
 };
 
@@ -92,6 +105,7 @@ void PoseFingers(const Pose& p, const ArmRow& arm, const Matrix& hand) {
   for (const FingerRow& row : kFingerRows) count += fingers[count].Start(p, arm, row, hand) ? 1 : 0;
   for (Int32 j = 0; j < 3; ++j)
     for (Int32 i = 0; i < count; ++i) fingers[i].Step(p, arm, hand, j);
+  for (Int32 i = 0; i < count; ++i) fingers[i].Set(p);
 }
 
 // The thumb: its first joint turns from a rest direction below the hand toward the hand's Z

@@ -59,7 +59,7 @@ void ArmSolve(WalkState& w, Side side) {
   // The swing chain fitted to the bone lengths gives the target and the bend reference.
   const Float l1 = bc.GetFloat(kArmLengths[side].upper);
   const Float l2 = bc.GetFloat(kArmLengths[side].fore);
-  const ArmChain swing = BuildArmChain(ChestFrame(w.chest, w.chest_front, w.chest_side), arm.shoulder_offset,
+  const ArmChain swing = BuildArmChain(w.chest_frame, arm.shoulder_offset,
                                        arm.elbow_target, arm.wrist_target, arm.hand_direction, l1, l2);
   const Vector& shoulder = swing.shoulder;
   const Vector& e0 = swing.elbow;

@@ -102,14 +102,11 @@ void HandFrames(WalkState& w) {
   BaseContainer& bc = *w.bc;
   const Float climb = Abs(bc.GetFloat(HIPHANDLE_CLIMB));
   const Float bend = CurveValue(bc, HIPHANDLE_HAND_BEND_CURVE, ClampValue((w.speed - 0.1) / 0.9 - climb, 0.0, 1.0));
-  // This stage's chest frame takes its y across the rig's x axis, not the chest side point.
-  const Vector z = Normalize(w.chest - w.chest_front);
-  const Vector y = Normalize(Cross(z, Vector(1, 0, 0)));
-  const Matrix chest(w.chest, Normalize(Cross(y, z)), y, z);
-
+  // The arms are rebuilt in the arm stage's chest frame, so that the wrists agree with
+  // the arm stage's however far the chest turns.
   auto chain = [&](Side side) {
     const ArmWork& a = w.arms[side];
-    return BuildArmChain(chest, a.shoulder_offset, a.elbow_target, a.wrist_target, a.hand_direction,
+    return BuildArmChain(w.chest_frame, a.shoulder_offset, a.elbow_target, a.wrist_target, a.hand_direction,
                          bc.GetFloat(kArmLengths[side].upper), bc.GetFloat(kArmLengths[side].fore));
   };
   const ArmChain left = chain(kLeft);

@@ -169,6 +169,7 @@ void TrunkControllers(WalkState& w) {
     if (chest.acts && chest.Flag(IKCTRL_USE_ROTATION)) TurnChest(w, chest);
     if (chest.acts && chest.Flag(IKCTRL_USE_POSITION)) MoveChest(w, chest);
   }
+  w.chest_frame = ChestFrame(w.chest, w.chest_front, w.chest_side);
   // Written on every evaluation: the pose tag poses the spine from it.
   bc.SetVector(HIPHANDLE_POSE_POINT_10574, w.spine);
 

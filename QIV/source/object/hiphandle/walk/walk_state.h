@@ -15,7 +15,8 @@
 //   trunk, head points, arms[] (gait) ... GaitLayers (gait_layers.cpp)
 //   feet[] (gait) ....................... FootLayers (gait_feet.cpp)
 //   trunk, head points, arms[], feet[] .. StairLayer (stair_layer.cpp)
-//   trunk and head points (pulled) ...... TrunkControllers (trunk_controllers.cpp)
+//   trunk and head points (pulled),
+//   chest_frame ......................... TrunkControllers (trunk_controllers.cpp)
 //   arms[side] (action pose) ............ ArmAction (arm_action.cpp)
 //   arms[side] (solved) ................. ArmSolve (arm_solve.cpp)
 //   (container only) .................... FingerCurls (finger_curls.cpp), HandFrames
@@ -88,6 +89,9 @@ struct WalkState {
   Vector chest;
   Vector chest_front;
   Vector chest_side;
+  // The chest frame of the trunk points as the controller stage leaves them: the arm and
+  // hand stages place the shoulders in it.
+  Matrix chest_frame;
 
   // Head points, placed from the chest frame.
   Vector head;
