@@ -2,11 +2,12 @@
 
 #include <cmath>
 
+#include "finite.h"
+
 namespace crowd {
 namespace {
 
-bool Finite(const Vector& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool Finite(const Matrix& m) { return Finite(m.off) && Finite(m.v1) && Finite(m.v2) && Finite(m.v3); }
+using ::Finite;
 
 bool Finite(const GeData& d) {
   switch (d.GetType()) {

@@ -12,6 +12,7 @@
 #include "ohiphandle.h"
 #include "plugin_env.h"
 #include "scene_script_fixture.h"
+#include "finite.h"
 
 namespace {
 
@@ -51,8 +52,6 @@ constexpr Bone kLimbBones[] = {
     {"RightForeArm", "RightHand", HIPHANDLE_RIGHT_FOREARM_LENGTH},
 };
 
-bool Finite(const Vector& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool Finite(const Matrix& m) { return Finite(m.off) && Finite(m.v1) && Finite(m.v2) && Finite(m.v3); }
 
 class OwnCharacterSceneTest : public qivtest::SceneScriptTest {
  protected:

@@ -13,6 +13,7 @@
 #include "../setup/joint_tree.h"
 #include "ohiphandle.h"
 #include "rig_plugin_support.h"
+#include "finite.h"
 
 namespace {
 
@@ -106,8 +107,6 @@ const Limb kLimbs[] = {
                                        << ", " << want.y << ", " << want.z << ")";
 }
 
-bool Finite(const Vector& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool Finite(const Matrix& m) { return Finite(m.off) && Finite(m.v1) && Finite(m.v2) && Finite(m.v3); }
 
 class RigPlacementTest : public rigtest::RigTest {
  protected:

@@ -15,7 +15,6 @@ using hiphandle::walk::LimbRootAngle;
 using hiphandle::walk::SolveTwoBoneLimb;
 
 using walktest::ExpectNear;
-using walktest::Finite;
 
 // An arm of two 26-unit bones reaching 40 units down, bending toward -z.
 TEST(TwoBoneLimb, BendsByTheLawOfCosinesTowardTheBendPoint) {

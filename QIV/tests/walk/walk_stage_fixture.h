@@ -15,13 +15,12 @@
 #include "walk/walk_math.h"
 #include "walk/walk_stages.h"
 #include "walk_fixture.h"
+#include "finite.h"
 
 namespace walktest {
 
 using namespace hiphandle::walk;
 
-inline bool Finite(const Vector& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-inline bool Finite(const Matrix& m) { return Finite(m.off) && Finite(m.v1) && Finite(m.v2) && Finite(m.v3); }
 
 // How a test controller acts: its weight and switches (the rig's strength is set apart).
 struct Ctrl {
