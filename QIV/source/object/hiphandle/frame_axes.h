@@ -22,4 +22,15 @@ inline Vector AxisOr(const Vector& axis, const Vector& next) {
   return n == Vector() ? Normalize(next) : n;
 }
 
+// The up and back axes of a hip frame whose side axis is x = n(s), facing away from t (from
+// the hip front marker back to the hip): y = n(t x s), or up where t runs along s; then
+// z = n(x x y), or n(t). Fitting and the refits of the hip and the thighs build it so.
+struct HipUpAndBack {
+  Vector y, z;
+};
+inline HipUpAndBack HipAxes(const Vector& t, const Vector& s, const Vector& x) {
+  const Vector y = AxisOr(Cross(t, s), kUpAxis);
+  return {y, AxisOr(Cross(x, y), t)};
+}
+
 }  // namespace hiphandle

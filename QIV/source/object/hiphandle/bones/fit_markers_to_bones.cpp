@@ -32,8 +32,7 @@ void FitAlternativeRoot(Fitter& f, const BaseObject* hip, Int32 characterType) {
 void FitHip(Fitter& f, const Vector& h, const Vector& left, const Vector& right) {
   const Vector t = f.Get(HIPHANDLE_MARKER_HIP) - f.Get(HIPHANDLE_MARKER_HIP_FRONT);
   const Vector x = Normalize(left - right);
-  const Vector y = AxisOr(Cross(t, x), kUpAxis);
-  const Vector z = AxisOr(Cross(x, y), t);
+  const auto [y, z] = HipAxes(t, x, x);
   f.Set(HIPHANDLE_MARKER_HIP, h);
   f.Set(HIPHANDLE_MARKER_HIP_FRONT, h - z * 45.0);
   f.Set(HIPHANDLE_MARKER_HIP_DOWN, h - y * 15.0);

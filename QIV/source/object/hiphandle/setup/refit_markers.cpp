@@ -88,8 +88,7 @@ void RefitHip(const MessageContext& m, Int32) {
   const Vector hip = r.Get(HIPHANDLE_MARKER_HIP);
   const Vector x = Normalize(r.Get(HIPHANDLE_MARKER_HIP_SIDE) - hip);
   const Vector f = hip - r.Get(HIPHANDLE_MARKER_HIP_FRONT);
-  const Vector y = AxisOr(Cross(f, x), kUpAxis);
-  const Vector z = AxisOr(Cross(x, y), f);
+  const auto [y, z] = HipAxes(f, x, x);
   r.Set(HIPHANDLE_MARKER_HIP, p);
   r.Set(HIPHANDLE_MARKER_HIP_FRONT, p - z * 45.0);
   r.Set(HIPHANDLE_MARKER_HIP_SIDE, p + x * 45.0);
@@ -144,8 +143,7 @@ void RefitThighs(const MessageContext& m, Int32) {
   const Vector s = Normalize(lt - rt) * 45.0;
   const Vector x = Normalize(s);
   const Vector f = r.Get(HIPHANDLE_MARKER_HIP) - r.Get(HIPHANDLE_MARKER_HIP_FRONT);
-  const Vector y = AxisOr(Cross(f, s), kUpAxis);
-  const Vector z = AxisOr(Cross(x, y), f);
+  const auto [y, z] = HipAxes(f, s, x);
   r.Set(HIPHANDLE_MARKER_HIP, p);
   r.Set(HIPHANDLE_MARKER_HIP_FRONT, p - z * 45.0);
   r.Set(HIPHANDLE_MARKER_HIP_DOWN, p - y * 15.0);
