@@ -10,10 +10,17 @@ namespace {
 
 class HandFramesTest : public WalkStageTest {
  protected:
-  // An arm rebuilt as the hand stage does, in the walk cycle's chest frame.
-  ArmChain Chain(Side side) const {
+  // An arm rebuilt as the hand stage does, in `chest`: by default its own chest frame, y
+  // across the rig's x axis.
+  ArmChain Chain(Side side) const { return Chain(side, HandChest()); }
+  ArmChain Chain(Side side, const Matrix& chest) const {
     const ArmWork& a = w.arms[side];
-    return BuildArmChain(ChestFrame(w.chest, w.chest_front, w.chest_side), a.shoulder_offset, a.elbow_target, a.wrist_target, a.hand_direction, 24, 24);
+    return BuildArmChain(chest, a.shoulder_offset, a.elbow_target, a.wrist_target, a.hand_direction, 24, 24);
+  }
+  Matrix HandChest() const {
+    const Vector z = Normalize(w.chest - w.chest_front);
+    const Vector y = Normalize(Cross(z, Vector(1, 0, 0)));
+    return Matrix(w.chest, Normalize(Cross(y, z)), y, z);
   }
   Vector Preset(const ArmChain& c, Side side, Int32 id) const {
     const Vector v = side == kLeft ? Mirror(V(id)) : V(id);
@@ -40,6 +47,40 @@ TEST_F(HandFramesTest, WithoutActionTheHandBendsByTheSpeedCurve) {
   ExpectNear(V(HIPHANDLE_POSE_RIGHT_HAND), Mirror(V(HIPHANDLE_POSE_LEFT_HAND)));
   ExpectNear(M(HIPHANDLE_POSE_RIGHT_HAND_FRAME).off, Mirror(frame.off));
 }
+
+// The hand stage builds its own chest frame across the rig's x axis. Only where that frame
+// loses an axis (the chest facing along x) or turns over against the arm stage's chest frame
+// (the chest turned past a quarter) do the arms go into the arm stage's frame instead.
+struct HandChestCase {
+  const char* name;
+  Vector front, side;  // chest front and side points, offsets from the chest
+  bool armStageFrame;
+};
+const HandChestCase kHandChests[] = {
+    {"Upright", Vector(0, 0, -45), Vector(45, 0, 0), false},
+    {"LeaningAndTurnedAFifth", Vector(-14, 9, -42), Vector(43, 0, -14), false},
+    {"FacingAlongX", Vector(-45, 0, 0), Vector(0, 0, -45), true},
+    {"TurnedAHalf", Vector(0, 0, 45), Vector(-45, 0, 0), true},
+    {"TurnedTwoThirdsOfAHalf", Vector(-39, 0, 22.5), Vector(-22.5, 0, -39), true},
+};
+class HandChestTest : public HandFramesTest, public ::testing::WithParamInterface<HandChestCase> {};
+
+TEST_P(HandChestTest, ArmsGoIntoTheHandStagesFrameUnlessItFails) {
+  const HandChestCase& c = GetParam();
+  w.chest_front = w.chest + c.front;
+  w.chest_side = w.chest + c.side;
+  w.chest_frame = ChestFrame(w.chest, w.chest_front, w.chest_side);
+  HandFrames(w);
+  const Matrix chest = c.armStageFrame ? w.chest_frame : HandChest();
+  for (Side side : {kLeft, kRight}) {
+    const ArmChain arm = Chain(side, chest);
+    const Int32 s = side;
+    EXPECT_EQ(M(HIPHANDLE_POSE_LEFT_HAND_FRAME + s).off, arm.wrist) << s;
+    ExpectNear(V(HIPHANDLE_POSE_LEFT_HAND + s), arm.wrist + BendOffset(arm, side));
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Chests, HandChestTest, ::testing::ValuesIn(kHandChests),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Speed exactly 0.1 takes the curve; just below, the hand keeps aiming at the idle tip.
 TEST_F(HandFramesTest, BelowWalkingSpeedTheIdleTipStays) {

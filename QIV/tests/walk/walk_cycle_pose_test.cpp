@@ -182,6 +182,35 @@ TEST_F(WalkPoseTest, ArmActionsPlayByTheirTiming) {
   EXPECT_NEAR(nodding.z - (V(HIPHANDLE_POSE_HEAD_TOP) - V(HIPHANDLE_POSE_HEAD)).z, -10 * ((1.0 * 10) * (0.45 - 0.4)), 1e-9);
 }
 
+// Plain walking and running, no controller: the hand stage rebuilds the arms in its own
+// chest frame (z back from the chest front point, y across the rig's x axis), and each hand
+// aims at the wrist plus the bend offset of the speed curve.
+TEST_F(WalkPoseTest, HandStageBuildsItsChestFrameAcrossTheRigsX) {
+  bc->SetVector(HIPHANDLE_PREF_10608, Vector(2, 0, 3));
+  for (Float speed : {0.5, 1.0}) {
+    SCOPED_TRACE(speed);
+    StartAt(speed);
+    for (Int32 frame = 1; frame <= 30; ++frame) {
+      Frame(frame);
+      const Vector pc = V(HIPHANDLE_POSE_CHEST_POINT);
+      const Vector z = Normalize(pc - V(HIPHANDLE_POSE_POINT_10568));
+      const Vector y = Normalize(Cross(z, Vector(1, 0, 0)));
+      const Matrix chest(pc, Normalize(Cross(y, z)), y, z);
+      const Float bend = CurveValue(*bc, HIPHANDLE_HAND_BEND_CURVE, ClampValue((speed - 0.1) / 0.9, 0.0, 1.0));
+      for (Int32 side = 0; side < 2; ++side) {
+        const ArmChain arm = BuildArmChain(chest, V(HIPHANDLE_POSE_LEFT_SHOULDER + side),
+                                           V(HIPHANDLE_POSE_LEFT_ELBOW + side), V(HIPHANDLE_POSE_LEFT_WRIST + side),
+                                           V(HIPHANDLE_POSE_LEFT_FOREARM_TWIST + side), 24, 24);
+        const Vector tip = arm.wrist + BentHandOffset(arm, bend, V(HIPHANDLE_PREF_10608), side == 0 ? 1.0 : -1.0);
+        ExpectNear(V(HIPHANDLE_POSE_LEFT_HAND + side), tip, 1e-9);
+        const Matrix hand = bc->GetMatrix(HIPHANDLE_POSE_LEFT_HAND_FRAME + side);
+        ExpectNear(hand.off, arm.wrist, 1e-9);
+        ExpectNear(hand.v3, Normalize(tip - arm.wrist), 1e-9);
+      }
+    }
+  }
+}
+
 // An IK Chest controller turning the chest about y (rotation only, full weight): the hand
 // stage rebuilds the arms in the chest frame the arm stage uses, so its wrists stay on the
 // arm stage's wrists however far the chest turns, and up to 89 degrees the hand tips are

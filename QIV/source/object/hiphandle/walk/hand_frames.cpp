@@ -89,6 +89,20 @@ Vector HandTip(const WalkState& w, const ArmChain& f, Side side, Float bend) {
   return tip;
 }
 
+// The chest frame the hand stage rebuilds the arms in: z back from the chest front point, y
+// across the rig's x axis (where the trunk and arm stages take the chest side point). Where
+// that frame loses an axis, or turns over (its x toward the chest's right, against the arm
+// stage's chest x), as it does once the chest turns a quarter or more, it takes the arm
+// stage's chest frame, so the wrists stay on the arm stage's however far the chest turns.
+Matrix HandStageChestFrame(const WalkState& w) {
+  const Vector z = Normalize(w.chest - w.chest_front);
+  const Vector y = Normalize(Cross(z, Vector(1, 0, 0)));
+  const Vector x = Normalize(Cross(y, z));
+  const Vector none;
+  if (x == none || y == none || z == none || Dot(x, w.chest_frame.v1) < 0.0) return w.chest_frame;
+  return Matrix(w.chest, x, y, z);
+}
+
 // The hand frame: at the wrist, z toward the hand tip, x across the wrist frame's y.
 Matrix HandFrame(const ArmChain& f, const Vector& tip) {
   const Vector z = Normalize(tip - f.wrist);
@@ -102,11 +116,10 @@ void HandFrames(WalkState& w) {
   BaseContainer& bc = *w.bc;
   const Float climb = Abs(bc.GetFloat(HIPHANDLE_CLIMB));
   const Float bend = CurveValue(bc, HIPHANDLE_HAND_BEND_CURVE, ClampValue((w.speed - 0.1) / 0.9 - climb, 0.0, 1.0));
-  // The arms are rebuilt in the arm stage's chest frame, so that the wrists agree with
-  // the arm stage's however far the chest turns.
+  const Matrix chest = HandStageChestFrame(w);
   auto chain = [&](Side side) {
     const ArmWork& a = w.arms[side];
-    return BuildArmChain(w.chest_frame, a.shoulder_offset, a.elbow_target, a.wrist_target, a.hand_direction,
+    return BuildArmChain(chest, a.shoulder_offset, a.elbow_target, a.wrist_target, a.hand_direction,
                          bc.GetFloat(kArmLengths[side].upper), bc.GetFloat(kArmLengths[side].fore));
   };
   const ArmChain left = chain(kLeft);
