@@ -25,6 +25,15 @@ class List {
   std::string text_;
 };
 
+// "[a, b]". Built as a list: a literal plus a temporary string, inlined, sets off a false
+// -Wrestrict warning in GCC 12.
+std::string Pair(const std::string& a, const std::string& b) {
+  List pair("[]");
+  pair.Add(a);
+  pair.Add(b);
+  return pair.Text();
+}
+
 std::string Numbers(std::initializer_list<Vector> vectors) {
   List list("[]");
   for (const Vector& v : vectors) {
@@ -115,7 +124,7 @@ std::string TracksJson(const BaseList2D* node) {
     if (const CCurve* curve = track->GetCurve(CCURVE_CURVE, false)) {
       for (Int32 k = 0; k < curve->GetKeyCount(); ++k) {
         const CKey* key = curve->GetKey(k);
-        keys.Add("[" + JsonNumber(key->GetTime().Get()) + ", " + JsonNumber(key->GetValue()) + "]");
+        keys.Add(Pair(JsonNumber(key->GetTime().Get()), JsonNumber(key->GetValue())));
       }
     }
     List entry("{}");
@@ -203,9 +212,9 @@ std::string DumpDocument(BaseDocument* doc) {
   std::vector<std::string> objects;
   hostlayer::ForEachObject(doc, [&](BaseObject* op) { objects.push_back(ObjectJson(op, doc)); });
   List undo("[]");
-  for (const UndoRecord& u : doc->GetUndoLog()) undo.Add("[" + std::to_string(u.kind) + ", " + Id(u.node) + "]");
+  for (const UndoRecord& u : doc->GetUndoLog()) undo.Add(Pair(std::to_string(u.kind), Id(u.node)));
   List messages("[]");
-  for (const MessageRecord& m : doc->GetMessageLog()) messages.Add("[" + Id(m.node) + ", " + std::to_string(m.type) + "]");
+  for (const MessageRecord& m : doc->GetMessageLog()) messages.Add(Pair(Id(m.node), std::to_string(m.type)));
   std::vector<std::string> files;
   for (const auto& r : hostlayer::FileRequests()) files.push_back(FileRequestJson(r));
 
