@@ -168,8 +168,9 @@ INSTANTIATE_TEST_SUITE_P(Types, FitRootTest,
                          [](const auto& info) { return "type" + std::to_string(info.param.type); });
 
 // Type 4 with a hip joint too close to the top: the frame is the identity and the rig goes
-// to the world origin; so does it for a hip joint without a parent, measured in world
-// space, and a rig already there is not sent another update.
+// to the world origin. A hip joint without a parent takes the rig onto the ground below it,
+// with the world's axes, and is measured there; a rig already there is not sent another
+// update.
 TEST_F(FitMarkersTest, ShortAncestorChain) {
   bc->SetInt32(HIPHANDLE_CHARACTER_TYPE, 4);
   const Vector hipGlobal = figure[kBoneHip]->GetMg().off;
@@ -183,8 +184,9 @@ TEST_F(FitMarkersTest, ShortAncestorChain) {
   figure[kBoneHip]->SetMg(hipMg);
   rig->SetMg(kRootMg);
   Fit();
-  EXPECT_EQ(rig->GetMg(), Matrix());
-  EXPECT_TRUE(VectorNear(bc->GetVector(HIPHANDLE_MARKER_HIP), hipMg.off));
+  const Vector ground(hipMg.off.x, 0, hipMg.off.z);
+  EXPECT_EQ(rig->GetMg(), Matrix(ground, Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1)));
+  EXPECT_TRUE(VectorNear(bc->GetVector(HIPHANDLE_MARKER_HIP), hipMg.off - ground));
   EXPECT_EQ(rigtest::UpdateMessagesTo(doc, rig), 2);
   Fit();
   EXPECT_EQ(rigtest::UpdateMessagesTo(doc, rig), 2);

@@ -75,20 +75,21 @@ TEST_F(ReadMarkersTest, NoHipLinkChangesNothing) {
   EXPECT_EQ(rigtest::UpdateMessagesTo(doc, rig), 0);
 }
 
-// Without a parent the markers are the global frames, the rig stays and the root
-// reference is not used.
-TEST_F(ReadMarkersTest, HipWithoutParentReadsGlobalFrames) {
+// Without a parent the markers are measured in the rig object's own frame wherever it
+// stands: the rig stays and the root reference is not used.
+TEST_F(ReadMarkersTest, HipWithoutParentReadsInTheRigsFrame) {
   const Matrix hipMg = figure[kBoneHip]->GetMg();
   figure[kBoneHip]->Remove();
   doc->InsertObject(figure[kBoneHip], nullptr, nullptr);
   figure[kBoneHip]->SetMg(hipMg);
   figure.root->SetMg(Matrix(Vector(50, 0, 0), Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1)));
   bc->SetLink(HIPHANDLE_ROOT_REFERENCE, figure.root);
-  const Matrix mg = rig->GetMg();
+  const Matrix mg(Vector(100, 0, 50), Vector(0, 0, -1), Vector(0, 1, 0), Vector(1, 0, 0));
+  rig->SetMg(mg);
   Read();
   EXPECT_EQ(rig->GetMg(), mg);
   EXPECT_EQ(rigtest::UpdateMessagesTo(doc, rig), 0);
-  EXPECT_TRUE(VectorNear(bc->GetVector(HIPHANDLE_MARKER_HIP), Moved(kBoneHip)));
+  EXPECT_TRUE(VectorNear(bc->GetVector(HIPHANDLE_MARKER_HIP), ~mg * Moved(kBoneHip)));
 }
 
 // The rig takes the root reference's matrix while the markers stay relative to the hip

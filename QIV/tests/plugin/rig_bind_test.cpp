@@ -36,12 +36,13 @@ class RigBindTest : public rigtest::RigTest {
     j->SetMg(Translation(global));
     return j;
   }
-  // The minimal left leg: hip, thigh, knee and foot, each below the one before.
-  void BuildLeftLeg(BaseObject* parent) {
-    hip = Joint(parent, Vector(0, 100, 2.5));
-    BaseObject* thigh = Joint(hip, Vector(8.6, 95, -5));
-    BaseObject* knee = Joint(thigh, Vector(9, 53, -13));
-    BaseObject* foot = Joint(knee, Vector(8, 10, -3.2));
+  // The minimal left leg: hip, thigh, knee and foot, each below the one before, moved by
+  // `at`.
+  void BuildLeftLeg(BaseObject* parent, const Vector& at = Vector()) {
+    hip = Joint(parent, at + Vector(0, 100, 2.5));
+    BaseObject* thigh = Joint(hip, at + Vector(8.6, 95, -5));
+    BaseObject* knee = Joint(thigh, at + Vector(9, 53, -13));
+    BaseObject* foot = Joint(knee, at + Vector(8, 10, -3.2));
     bc->SetLink(HIPHANDLE_CHARACTER, hip);
     bc->SetLink(HIPHANDLE_BONE_LEFT_THIGH, thigh);
     bc->SetLink(HIPHANDLE_BONE_LEFT_KNEE, knee);
@@ -61,8 +62,10 @@ class RigBindTest : public rigtest::RigTest {
   BaseObject* hip = nullptr;
 };
 
+// A hip without a parent is measured in the rig object's frame: the leg stands where the
+// rig does.
 TEST_F(RigBindTest, MinimalLeftLegWritesOnlyTheHipAndLeftLeg) {
-  BuildLeftLeg(nullptr);
+  BuildLeftLeg(nullptr, Vector(5, 0, 0));
   const std::set<Int32> changed = Press(HIPHANDLE_BIND);
 
   EXPECT_TRUE(bc->GetBool(HIPHANDLE_BOUND));
@@ -70,7 +73,7 @@ TEST_F(RigBindTest, MinimalLeftLegWritesOnlyTheHipAndLeftLeg) {
   EXPECT_EQ(UpdatesSentToRig(), 0);
   ExpectNear(bc->GetMatrix(HIPHANDLE_REST_OFFSET_HIP), Matrix());
   ExpectNear(bc->GetMatrix(HIPHANDLE_BIND_OFFSET_HIP), Matrix());
-  EXPECT_EQ(bc->GetMatrix(HIPHANDLE_BIND_ML_HIP), Translation(Vector(0, 100, 2.5)));
+  EXPECT_EQ(bc->GetMatrix(HIPHANDLE_BIND_ML_HIP), Translation(Vector(5, 100, 2.5)));
   EXPECT_EQ(bc->GetVector(HIPHANDLE_HIPLOCAL_LEFT_THIGH), Vector(8.6, -5, -7.5));
   EXPECT_NEAR(bc->GetFloat(HIPHANDLE_LEFT_THIGH_LENGTH), std::sqrt(1828.16), 1e-9);
   EXPECT_NEAR(bc->GetFloat(HIPHANDLE_LEFT_SHIN_LENGTH), std::sqrt(1946.04), 1e-9);
@@ -92,17 +95,17 @@ TEST_F(RigBindTest, MinimalLeftLegWritesOnlyTheHipAndLeftLeg) {
 // The hip below a null at (0, 50, 0) with a set-up offset of (0, 10, 0): the joints are
 // measured in the null's frame moved up by 10, and the rig object goes there, or onto the
 // root reference when one is linked. A hip without a parent moves nothing, not even onto
-// the root reference, and is measured in global space.
+// the root reference, and is measured in the rig object's frame, offset or not.
 TEST_F(RigBindTest, HipWithAParentPlacesTheRigOnTheSkeletonFrame) {
   struct Case {
     bool parent, reference;
     Vector rigAt;
     Int32 updates;
-    Float rootY;  // height of the skeleton frame
+    Vector root;  // where the skeleton frame stands
   };
-  const Case cases[] = {{true, false, Vector(0, 60, 0), 1, 60},
-                        {true, true, Vector(100, 0, 0), 1, 60},
-                        {false, true, Vector(5, 0, 0), 0, 0}};
+  const Case cases[] = {{true, false, Vector(0, 60, 0), 1, Vector(0, 60, 0)},
+                        {true, true, Vector(100, 0, 0), 1, Vector(0, 60, 0)},
+                        {false, true, Vector(5, 0, 0), 0, Vector(5, 0, 0)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "parent " << c.parent << ", reference " << c.reference);
     TearDown();
@@ -122,8 +125,8 @@ TEST_F(RigBindTest, HipWithAParentPlacesTheRigOnTheSkeletonFrame) {
     Press(HIPHANDLE_BIND);
     EXPECT_EQ(rig->GetMg(), Translation(c.rigAt));
     EXPECT_EQ(UpdatesSentToRig(), c.updates);
-    ExpectNear(bc->GetMatrix(HIPHANDLE_REST_OFFSET_HIP), Translation(Vector(0, -c.rootY, 0)));
-    ExpectNear(bc->GetMatrix(HIPHANDLE_BIND_OFFSET_HIP), Translation(Vector(0, c.rootY, 0)));
+    ExpectNear(bc->GetMatrix(HIPHANDLE_REST_OFFSET_HIP), Translation(-c.root));
+    ExpectNear(bc->GetMatrix(HIPHANDLE_BIND_OFFSET_HIP), Translation(c.root));
     EXPECT_EQ(bc->GetMatrix(HIPHANDLE_BIND_ML_HIP), Translation(Vector(0, c.parent ? 50 : 100, 2.5)));
     EXPECT_EQ(bc->GetDataPointer(HIPHANDLE_BIND_ML_ROOT_REFERENCE) != nullptr, c.reference);
   }

@@ -87,14 +87,15 @@ TEST_F(HipRefitTest, SpineRefitWithoutSpineJointsOnlyMovesTheRig) {
   EXPECT_TRUE(changed.empty());
 }
 
-// Without a parent the markers are global positions and the rig object stays.
+// Without a parent the markers are measured in the rig object's frame, which stays: the
+// hip marker is drawn on the hip joint wherever the rig stands.
 TEST_F(HipRefitTest, HipWithoutParentLeavesTheRig) {
   BaseObject* top = Joint(Vector(0, 100, 0));
   rig->SetMg(At(Vector(7, 0, 0)));
   SetLink(HIPHANDLE_CHARACTER, top);
   EXPECT_EQ(rig->GetMg().off, Vector(7, 0, 0));
   EXPECT_EQ(UpdateMessages(), 0);
-  EXPECT_EQ(Get(HIPHANDLE_MARKER_HIP), Vector(0, 100, 0));
+  EXPECT_EQ(Get(HIPHANDLE_MARKER_HIP), Vector(-7, 100, 0));
 }
 
 TEST_F(RigRefitTest, ThighsGiveTheHipFrame) {

@@ -33,6 +33,11 @@ Points ReadPoints(const Pose& p, Int32 base) {
   return pts;
 }
 
+// The length a joint is aimed with: its own, or one unit for a joint whose next one sits on
+// it (exported end joints often have no offset), which then still bends from the previous
+// direction instead of losing its direction.
+Float AimLength(Float length) { return length != 0.0 ? length : 1.0; }
+
 // c = r + (h - r) * w: w = 0 gives the rig's curl r, w = 1 the hand's value h.
 Float Blend(Float rigCurl, Float handValue, Float weight) { return rigCurl + (handValue - rigCurl) * weight; }
 
@@ -85,8 +90,9 @@ struct Finger {
   void Step(const Pose& p, const ArmRow& arm, const Matrix& hand, Int32 j) {
     at = at + prevDir * length;  // the end of the previous joint
     length = (pts.p[j + 1] - pts.p[j]).GetLength();
-    const Vector straight = at + prevDir * length;
-    const Vector curled = at + prevX * (arm.curlSign * length);
+    const Float aim = AimLength(length);
+    const Vector straight = at + prevDir * aim;
+    const Vector curled = at + prevX * (arm.curlSign * aim);
     const Vector dir = N(straight + (curled - straight) * (j == 0 ? curl1 : curl2) - at);
     const Matrix frame = FingerFrame(at, dir, hand.v2);
     placed[j] = p.Place(frame, base + 4 + j);
@@ -130,8 +136,8 @@ void PoseThumb(const Pose& p, const ArmRow& arm, const Matrix& hand) {
   Float length = (pts.p[1] - pts.p[0]).GetLength();
   const Vector rest = N(-hy + hx * (s * 0.2));
   const Vector steered1 = N(hz + in.thumbOffset1 * steer);
-  Vector from = at + rest * length;
-  Vector to = at + steered1 * length;
+  Vector from = at + rest * AimLength(length);
+  Vector to = at + steered1 * AimLength(length);
   Vector dir = N(from + (to - from) * curl1 - at);
   const Matrix j1 = SetFingerJoint(p, chain.joints[0], at, dir, hz - hx * s, base + 4);
 
@@ -139,8 +145,8 @@ void PoseThumb(const Pose& p, const ArmRow& arm, const Matrix& hand) {
   at = at + dir * length;
   length = (pts.p[2] - pts.p[1]).GetLength();
   const Vector steered2 = N(j1.v2 + in.thumbOffset2 * steer);
-  from = at + j1.v3 * length;
-  to = at + steered2 * length;
+  from = at + j1.v3 * AimLength(length);
+  to = at + steered2 * AimLength(length);
   dir = N(from + (to - from) * curl2 - at);
   const Matrix j2 = SetFingerJoint(p, chain.joints[1], at, dir, j1.v2, base + 5);
 
@@ -149,7 +155,7 @@ void PoseThumb(const Pose& p, const ArmRow& arm, const Matrix& hand) {
   at = at + dir * length;
   length = (pts.p[3] - pts.p[2]).GetLength();
   const Vector knuckle = hand * p.V(kPinkyRow.dataBase[arm.side]);
-  from = at + j2.v3 * length;
+  from = at + j2.v3 * AimLength(length);
   dir = N(from + (knuckle - from) * curl2 - at);
   SetFingerJoint(p, chain.joints[2], at, dir, j2.v2, base + 6);
 }

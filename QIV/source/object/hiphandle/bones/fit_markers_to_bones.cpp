@@ -65,7 +65,7 @@ void FitFoot(Fitter& f, const LegIds& leg) {
   f.Set(leg.direction, direction);
   const BaseObject* toesEnd = f.Link(leg.toesEndLink);
   const Vector c = toesEnd ? f.Position(toesEnd) : Vector();
-  FitFootPoints(f.bc, leg, FootFrame(ground, direction), a, b, toesEnd ? &c : nullptr);
+  FitFootPoints(f.bc, leg, FootFrame(ground, direction), a, b, EndPoint(toesEnd, c, b));
 }
 
 // Missing spine joints are filled in along the hip-chest line; a lone lower spine leaves
@@ -124,8 +124,9 @@ void FitHeadJoint(Fitter& f) {
   const BaseObject* head = f.Link(HIPHANDLE_BONE_HEAD);
   if (!head) return;
   const BaseObject* tip = f.Link(HIPHANDLE_BONE_HEAD_TIP);
+  const Vector h = f.Position(head);
   const Vector t = tip ? f.Position(tip) : Vector();
-  FitHead(f.bc, f.Position(head), tip ? &t : nullptr);
+  FitHead(f.bc, h, EndPoint(tip, t, h));
 }
 
 void FitArmJoints(Fitter& f, const ArmIds& arm) {
@@ -170,13 +171,16 @@ void HipHandle::FitMarkersToBones(BaseObject* op, BaseContainer* bc, BaseDocumen
   const BaseObject* rightThigh = bc->GetObjectLink(HIPHANDLE_BONE_RIGHT_THIGH, doc);
   if (!hip || !leftThigh || !rightThigh) return;
 
-  // A hip joint without a parent is measured in world space: the rig object goes to the
-  // world origin too, so the markers it carries stand where the joints stand.
-  const Matrix frame = SkeletonFrame(hip, characterType, setupOffset);
-  if (hip->GetUp())
+  // A hip joint without a parent takes the rig object for its root: the rig goes onto the
+  // ground below the hip, and the markers it carries stand where the joints stand.
+  Matrix frame;
+  if (hip->GetUp()) {
+    frame = SkeletonFrame(op, hip, characterType, setupOffset);
     LineUpRig(op, hip, bc->GetObjectLink(HIPHANDLE_ROOT_REFERENCE, doc), frame);
-  else
+  } else {
+    frame = GroundBelow(hip);
     PlaceRig(op, frame);
+  }
 
   Fitter f{*bc, doc, ~frame};
   FitAlternativeRoot(f, hip, characterType);

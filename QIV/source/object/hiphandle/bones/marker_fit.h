@@ -25,6 +25,14 @@ struct ArmIds {
 };
 extern const ArmIds kLeftArm, kRightArm;
 
+// An end joint (a toes end, a head tip) standing at `end` aims the bone before it, which
+// starts at `parent`. Exporters often write end joints with no offset, on their parents:
+// such a joint gives no direction and counts as missing. `&end`, or null when `joint` is
+// not linked or sits on its parent.
+inline const Vector* EndPoint(const BaseObject* joint, const Vector& end, const Vector& parent) {
+  return joint && end != parent ? &end : nullptr;
+}
+
 // A joint's origin in the rig frame whose inverse is `toRig`.
 inline Vector JointPosition(const Matrix& toRig, const BaseObject* joint) { return toRig * joint->GetMg().off; }
 

@@ -1,11 +1,12 @@
 // Mode 4, the markers follow the bones: on every evaluated frame of a bound rig each
 // bone's rig-local matrix times its bind offset gives back the marker frame the bind
 // built, and the markers are read out of it: its origin and points at fixed distances
-// along its axes. The rig is measured against the hip joint's parent alone.
+// along its axes.
 #include "bone_table.h"
 #include "bones/marker_fit.h"
 #include "hiphandle.h"
 #include "ohiphandle.h"
+#include "setup/skeleton_root.h"
 
 namespace hiphandle {
 namespace {
@@ -109,8 +110,9 @@ void ReadFoot(Reader& r, const LegIds& leg) {
   r.Set(leg.ankleLocal, toFoot * a);
   r.Set(leg.ball, b);
   r.Set(leg.ballLocal, toFoot * b);
-  if (const BaseObject* toesEnd = r.Link(leg.toesEndLink)) {
-    const Vector c = r.Joint(toesEnd).off;
+  const BaseObject* toesEnd = r.Link(leg.toesEndLink);
+  const Vector c = toesEnd ? r.Joint(toesEnd).off : Vector();
+  if (EndPoint(toesEnd, c, b)) {
     r.Set(leg.toe, c);
     r.Set(leg.toeLocal, toFoot * c);
   }
@@ -121,10 +123,10 @@ void ReadFoot(Reader& r, const LegIds& leg) {
 
 void HipHandle::ReadMarkersFromBones(BaseObject* op, BaseContainer* bc, BaseDocument* doc) {
   using namespace hiphandle;
-  const BaseObject* hip = bc->GetObjectLink(HIPHANDLE_CHARACTER, doc);
+  BaseObject* hip = bc->GetObjectLink(HIPHANDLE_CHARACTER, doc);
   if (!hip) return;
-  const BaseObject* parent = hip->GetUp();
-  const Matrix frame = parent ? parent->GetMg() : Matrix();
+  // Against the hip joint's parent alone, or the rig object's frame for a hip without one.
+  const Matrix frame = SkeletonFrame(op, hip, 0, Vector());
   LineUpRig(op, hip, bc->GetObjectLink(HIPHANDLE_ROOT_REFERENCE, doc), frame);
 
   Reader r{{*bc, doc, ~frame}};

@@ -93,12 +93,13 @@ void BindLeg(BindPass& p, const LegSide& s) {
     bc.SetFloat(s.footLength, Len(t - f));
     const Vector side = -footFrame.v1;
     p.StoreOffsets(s.foot, SideFrame(f, t - f, side), foot);
-    // Without a toes-end joint the toes aim along the foot laid flat.
+    // Without a toes-end joint apart from the toes, the toes aim along the foot laid flat.
     const Vector a = Normalize(t - f);
     Vector aim(a.x, 0.0, a.z);
-    if (BaseObject* end = p.m.Link(s.toesEndLink)) {
-      p.KeepLocal(s.toesEndLocalBind, end);
-      const Vector e = p.Pos(end);
+    BaseObject* end = p.m.Link(s.toesEndLink);
+    if (end) p.KeepLocal(s.toesEndLocalBind, end);
+    const Vector e = end ? p.Pos(end) : Vector();
+    if (EndPoint(end, e, t)) {
       bc.SetVector(s.toe, footInv * e);
       aim = e - t;
     }
@@ -144,13 +145,16 @@ void BindNeckAndHead(BindPass& p) {
   const Vector h = p.Pos(head);
   p.StoreOffsets(kBindNeck, UprightFrame(n, h - n, face), neck);
 
-  // Without a head tip joint the head aims from the head marker to the head top marker.
+  // Without a head tip joint apart from the head, the head aims from the head marker to the
+  // head top marker.
   Vector tip = p.Marker(HIPHANDLE_MARKER_HEAD_TOP);
   Vector aim = tip - headMarker;
-  if (BaseObject* tipJoint = p.m.Link(HIPHANDLE_BONE_HEAD_TIP)) {
-    p.KeepLocal(HIPHANDLE_BIND_ML_HEAD_TIP, tipJoint);
-    tip = p.Pos(tipJoint);
-    aim = tip - h;
+  BaseObject* tipJoint = p.m.Link(HIPHANDLE_BONE_HEAD_TIP);
+  if (tipJoint) p.KeepLocal(HIPHANDLE_BIND_ML_HEAD_TIP, tipJoint);
+  const Vector t = tipJoint ? p.Pos(tipJoint) : Vector();
+  if (EndPoint(tipJoint, t, h)) {
+    tip = t;
+    aim = t - h;
   }
   p.StoreOffsets(kBindHead, UprightFrame(h, aim, face), head);
   const Matrix cInv = ~p.chest;
@@ -185,8 +189,10 @@ void BindChest(BindPass& p) {
 }
 
 // A finger chain: the linked joint and up to three first children below it. Points go into
-// the hand frame; each joint's rest offset is taken in a frame aimed at the next joint, and
-// the third joint without a tip keeps the second one's axes.
+// the hand frame; each joint's rest offset is taken in a frame aimed at the next joint. A
+// joint with nothing to aim at (the third without a tip, or one whose next joint sits on
+// it, as exported end joints often do) keeps the axes of the frame before it: the second
+// joint's, or the hand's for the first.
 void BindFingerChain(BindPass& p, const FingerChainRow& c, const Matrix& hand, const Vector& twist) {
   BaseObject* joints[4] = {};
   Vector pos[4];
@@ -201,15 +207,12 @@ void BindFingerChain(BindPass& p, const FingerChainRow& c, const Matrix& hand, c
     if (i < 3) p.KeepLocal(c.localBind + i, joints[i]);
     p.bc.SetVector(c.base + i, handInv * pos[i]);
   }
-  Matrix frame;
+  Matrix frame = hand;
   for (Int32 i = 0; i < 3 && i < count; ++i) {
-    if (i + 1 < count) {
-      frame = PoleFrame(pos[i], pos[i + 1] - pos[i], twist);
-    } else if (i == 2) {
-      frame.off = pos[i];
-    } else {
-      break;
-    }
+    const bool next = i + 1 < count;
+    if (!next && i < 2) break;
+    if (next && pos[i + 1] != pos[i]) frame = PoleFrame(pos[i], pos[i + 1] - pos[i], twist);
+    frame.off = pos[i];
     p.bc.SetMatrix(c.base + 4 + i, ~frame * p.InRig(joints[i]));
   }
 }
@@ -268,8 +271,9 @@ void Bind(const MessageContext& m) {
     bc.SetMatrix(HIPHANDLE_BIND_ML_ROOT_REFERENCE, reference->GetMl());
   KeepHipAncestors(bc, hip);
 
-  // The skeleton frame R (the identity for a hip without a parent, which moves nothing).
-  const Matrix r = SkeletonFrame(hip, bc.GetInt32(HIPHANDLE_CHARACTER_TYPE), m.setupOffset);
+  // The skeleton frame R (the rig object's own for a hip without a parent, which moves
+  // nothing).
+  const Matrix r = SkeletonFrame(m.op, hip, bc.GetInt32(HIPHANDLE_CHARACTER_TYPE), m.setupOffset);
   LineUpRig(m.op, hip, m.Link(HIPHANDLE_ROOT_REFERENCE), r);
   BindPass p{m, bc, ~r, Matrix(), Matrix()};
   BindHip(p, hip);

@@ -27,8 +27,9 @@ struct Refit {
 
 // True when every required link is set. Then the rig frame is the hip joint's immediate
 // parent, whatever the character type (type 0 asks for exactly that), moved by the
-// set-up offset; the rig object is lined up with it. Without a hip joint or without its
-// parent the frame is the identity and the rig object stays.
+// set-up offset; the rig object is lined up with it. A hip joint without a parent is
+// measured in the rig object's frame, which stays where it is; without a hip joint the
+// frame is the identity.
 bool BeginRefit(const MessageContext& m, std::initializer_list<Int32> required, Matrix& toRig) {
   for (Int32 id : required)
     if (!m.Link(id)) return false;
@@ -37,7 +38,7 @@ bool BeginRefit(const MessageContext& m, std::initializer_list<Int32> required, 
     toRig = Matrix();
     return true;
   }
-  const Matrix frame = SkeletonFrame(hip, 0, m.setupOffset);
+  const Matrix frame = SkeletonFrame(m.op, hip, 0, m.setupOffset);
   LineUpRig(m.op, hip, m.Link(HIPHANDLE_ROOT_REFERENCE), frame);
   toRig = ~frame;
   return true;
@@ -61,9 +62,10 @@ void RefitFoot(const MessageContext& m, const LegIds& leg) {
   Refit r{m, *m.bc, {}};
   if (!BeginRefit(m, {HIPHANDLE_CHARACTER, leg.kneeLink, leg.footLink, leg.toesLink}, r.toRig)) return;
   const Matrix foot = FootFrame(r.Get(leg.ground), r.Get(leg.direction));
-  const bool toesEnd = r.Link(leg.toesEndLink) != nullptr;
+  const BaseObject* toesEnd = r.Link(leg.toesEndLink);
+  const Vector b = r.Position(leg.toesLink);
   const Vector t = toesEnd ? r.Position(leg.toesEndLink) : Vector();
-  FitFootPoints(r.bc, leg, foot, r.Position(leg.footLink), r.Position(leg.toesLink), toesEnd ? &t : nullptr);
+  FitFootPoints(r.bc, leg, foot, r.Position(leg.footLink), b, EndPoint(toesEnd, t, b));
 }
 
 }  // namespace
@@ -71,9 +73,10 @@ void RefitFoot(const MessageContext& m, const LegIds& leg) {
 void RefitHead(const MessageContext& m, Int32) {
   Refit r{m, *m.bc, {}};
   if (!BeginRefit(m, {HIPHANDLE_BONE_HEAD}, r.toRig)) return;
-  const bool tip = r.Link(HIPHANDLE_BONE_HEAD_TIP) != nullptr;
+  const BaseObject* tip = r.Link(HIPHANDLE_BONE_HEAD_TIP);
+  const Vector h = r.Position(HIPHANDLE_BONE_HEAD);
   const Vector t = tip ? r.Position(HIPHANDLE_BONE_HEAD_TIP) : Vector();
-  FitHead(r.bc, r.Position(HIPHANDLE_BONE_HEAD), tip ? &t : nullptr);
+  FitHead(r.bc, h, EndPoint(tip, t, h));
 }
 
 void RefitLeftArm(const MessageContext& m, Int32) { RefitArm(m, kLeftArm); }
