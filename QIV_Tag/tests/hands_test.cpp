@@ -282,5 +282,33 @@ TEST_F(ThumbTest, LastJointBendsTowardThePinkyKnuckle) {
   EXPECT_EQ(thumbs[0][2]->GetMl(), Matrix(Vector(1, 1, 1), kX, kY, kZ));
 }
 
+// Exported end joints often sit on their parents: a joint whose next one stands on it has
+// no length to aim with, and bends from the previous direction as a joint of any length
+// does, keeping full axes.
+TEST_F(ThumbTest, AJointWithItsNextOneOnItKeepsItsDirection) {
+  auto index = Chain(HIPHANDLE_BONE_LEFT_INDEX, 3);
+  ChainPoints(HIPHANDLE_LEFT_INDEX_POINT_1);
+  const Vector p0 = bc->GetVector(HIPHANDLE_LEFT_INDEX_POINT_1);
+  const Vector p2 = bc->GetVector(HIPHANDLE_LEFT_INDEX_POINT_3);
+  bc->SetVector(HIPHANDLE_LEFT_INDEX_POINT_2, p0);  // the second joint on the first
+  bc->SetVector(HIPHANDLE_LEFT_INDEX_POINT_4, p2);  // the fourth on the third
+  bc->SetVector(HIPHANDLE_LEFT_THUMB_POINT_4, bc->GetVector(HIPHANDLE_LEFT_THUMB_POINT_3));
+  hands[0]->GetDataInstance()->SetFloat(IKHAND_INDEX_CURL_1, 0.3);  // the hands steer at full weight
+  hands[0]->GetDataInstance()->SetFloat(IKHAND_INDEX_CURL_2, 0.6);
+  SetThumbValues(0.5, 0.0);
+  Evaluate();
+
+  EXPECT_TRUE(Near(index[0]->GetMg().v3, LeftDirection(0.3)));
+  EXPECT_EQ(index[1]->GetMg().off, index[0]->GetMg().off);
+  const Matrix second = index[1]->GetMg();
+  EXPECT_TRUE(Near(index[2]->GetMg().v3, (second.v3 * 0.4 - second.v1 * 0.6).GetNormalized()));
+  // A curl of 0 toward the pinky's knuckle: straight on.
+  EXPECT_TRUE(Near(thumbs[0][2]->GetMg().v3, thumbs[0][1]->GetMg().v3));
+  for (BaseObject* j : {index[0], index[1], index[2], thumbs[0][2]}) {
+    const Matrix m = j->GetMg();
+    for (const Vector& axis : {m.v1, m.v2, m.v3}) EXPECT_NEAR(axis.GetLength(), 1.0, 1e-9);
+  }
+}
+
 }  // namespace
 }  // namespace tagtest

@@ -192,6 +192,20 @@ TEST_F(FitMarkersTest, ShortAncestorChain) {
   EXPECT_EQ(rigtest::UpdateMessagesTo(doc, rig), 2);
 }
 
+// End joints with no offset, on their parents, as exporters often write them, give no
+// direction: fitting treats the toes ends and the head tip as missing.
+TEST_F(FitMarkersTest, EndJointsOnTheirParentsFitAsMissingOnes) {
+  const Int32 ends[] = {kBoneLeftToesEnd, kBoneRightToesEnd, kBoneHeadTip};
+  for (Int32 row : ends) figure[row]->SetMl(Matrix());
+  Fit();
+  const BaseContainer on = *bc;
+  TearDown();
+  SetUp();
+  for (Int32 row : ends) bc->SetLink(kBoneTable[row].link, nullptr);
+  Fit();
+  EXPECT_TRUE(rigtest::ChangedIds(on, *bc).empty());
+}
+
 TEST_F(FitMarkersTest, RootReferencePlacesTheRig) {
   bc->SetLink(HIPHANDLE_ROOT_REFERENCE,
               rigtest::AddNull(doc, Matrix(Vector(100, 0, 0), Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1))));

@@ -92,6 +92,16 @@ TEST_F(ReadMarkersTest, HipWithoutParentReadsInTheRigsFrame) {
   EXPECT_TRUE(VectorNear(bc->GetVector(HIPHANDLE_MARKER_HIP), ~mg * Moved(kBoneHip)));
 }
 
+// A toes end with no offset, on the toes, gives no direction: the toe points stay.
+TEST_F(ReadMarkersTest, AToesEndOnTheToesLeavesTheToePoints) {
+  figure[kBoneLeftToesEnd]->SetMl(Matrix());
+  const BaseContainer before = *bc;
+  Read();
+  const std::set<Int32> changed = rigtest::ChangedIds(before, *bc);
+  EXPECT_EQ(changed.count(HIPHANDLE_FOOT_LEFT_TOE) + changed.count(HIPHANDLE_MARKER_LEFT_TOE), 0u);
+  EXPECT_TRUE(changed.count(HIPHANDLE_FOOT_RIGHT_TOE));
+}
+
 // The rig takes the root reference's matrix while the markers stay relative to the hip
 // joint's parent.
 TEST_F(ReadMarkersTest, RootReferencePlacesTheRigMarkersStayOnTheParent) {

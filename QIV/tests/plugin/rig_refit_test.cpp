@@ -179,6 +179,27 @@ TEST_F(RigRefitTest, FootPointsInTheCurrentFootFrame) {
   EXPECT_EQ(changed.count(HIPHANDLE_MARKER_RIGHT_FOOT) + changed.count(HIPHANDLE_MARKER_RIGHT_FOOT_DIRECTION), 0u);
 }
 
+// End joints with no offset, on their parents, give no direction: a head tip on the head
+// leaves the head top at its old offset, a toes end on the toes leaves the toe points.
+TEST_F(RigRefitTest, EndJointsOnTheirParentsCountAsMissing) {
+  const Vector top = Get(HIPHANDLE_MARKER_HEAD_TOP) - Get(HIPHANDLE_MARKER_HEAD);
+  bc->SetLink(HIPHANDLE_BONE_HEAD_TIP, Joint(Vector(1, 170, 0)));
+  SetLink(HIPHANDLE_BONE_HEAD, Joint(Vector(1, 170, 0)));
+  EXPECT_EQ(Get(HIPHANDLE_MARKER_HEAD_TOP), Vector(1, 170, 0) + top);
+
+  const Vector ground = Get(HIPHANDLE_MARKER_RIGHT_FOOT);
+  bc->SetLink(HIPHANDLE_CHARACTER, Joint(Vector(0, 100, 0)));
+  bc->SetLink(HIPHANDLE_BONE_RIGHT_KNEE, Joint(Vector(-8, 50, 0)));
+  bc->SetLink(HIPHANDLE_BONE_RIGHT_FOOT, Joint(ground + Vector(0, 9, 2)));
+  BaseObject* toes = Joint(ground + Vector(0, 3, -12));
+  bc->SetLink(HIPHANDLE_BONE_RIGHT_TOES, toes);
+  BaseObject* end = Joint(Vector(), toes);
+  end->SetMl(Matrix());
+  const std::set<Int32> changed = SetLink(HIPHANDLE_BONE_RIGHT_TOES_END, end);
+  EXPECT_EQ(Get(HIPHANDLE_FOOT_RIGHT_BALL), Vector(0, 3, -12));
+  EXPECT_EQ(changed.count(HIPHANDLE_FOOT_RIGHT_TOE) + changed.count(HIPHANDLE_MARKER_RIGHT_TOE), 0u);
+}
+
 // Each handler with every link it reads set, then with one required link empty.
 struct HandlerCase {
   const char* name;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "bare_rig_fixture.h"
@@ -12,6 +14,7 @@
 #include "object/hiphandle/bone_table.h"
 #include "object/hiphandle/hiphandle_defaults.h"
 #include "ohiphandle.h"
+#include "plugin/container_diff.h"
 #include "setup/bind_data.h"
 #include "setup/bind_frames.h"
 
@@ -47,6 +50,7 @@ class BindTest : public rigtest::BareRigTest<> {
   // Every bone of the bone table on its frame, below a null; four-joint finger chains
   // fanned out along each hand.
   void BuildJointRig() {
+    fingerTips.clear();
     root = hostlayer::AllocBareObject(Onull);
     doc->InsertObject(root, nullptr, nullptr);
     const BoneFrames frames = ComputeBoneFrames(*bc);
@@ -267,6 +271,75 @@ TEST_F(BindTest, FingerChainsOfEveryLength) {
       f3Frame.off = (r * j2->GetDown()->GetMg()).off;
       ExpectNear(f3Frame * bc->GetMatrix(chain.base + 6), r * j2->GetDown()->GetMg());
     }
+  }
+}
+
+// Exporters often write end joints (toe ends, head tops, finger tips) with no offset, on
+// their parents. Such a joint gives no direction: bind stores what it stores without it (the
+// toes aim along the foot laid flat and keep their toe point, the head aims at the head top
+// marker, the finger's last joint keeps the axes before it), besides the end joint's own
+// local matrix or the chain's fourth point, and the joint before it still stands at the
+// origin of its frame instead of keeping its whole matrix in the rest offset.
+struct EndJointCase {
+  const char* name;
+  Int32 row;    // a bone-table row, or -1 for the left middle finger's tip
+  Int32 rest;   // the rest offset of the joint the end joint sits on
+  Int32 extra;  // written only while the end joint is there
+};
+const FingerChainRow& kMiddle = kFingerChains[2];
+const EndJointCase kEndJoints[] = {
+    {"ToesEnd", kBoneLeftToesEnd, HIPHANDLE_REST_OFFSET_LEFT_TOES, HIPHANDLE_BIND_ML_LEFT_TOES_END},
+    {"HeadTip", kBoneHeadTip, HIPHANDLE_REST_OFFSET_HEAD, HIPHANDLE_BIND_ML_HEAD_TIP},
+    {"FingerTip", -1, kMiddle.base + 6, kMiddle.base + 3},
+};
+
+class EndJointTest : public BindTest, public ::testing::WithParamInterface<EndJointCase> {
+ protected:
+  BaseObject* End() const { return GetParam().row < 0 ? fingerTips[2] : joints[GetParam().row]; }
+  // Binds with every entry that may stay unwritten filled first.
+  BaseContainer Bind() {
+    for (Int32 id : {Int32(HIPHANDLE_FOOT_LEFT_TOE), Int32(HIPHANDLE_CHESTLOCAL_HEAD_TOP), kMiddle.base + 3})
+      Fill(*bc, id);
+    Press(HIPHANDLE_BIND);
+    return *bc;
+  }
+};
+
+TEST_P(EndJointTest, AnEndJointOnItsParentBindsAsAMissingOne) {
+  const EndJointCase& c = GetParam();
+  End()->SetMl(Matrix());
+  const BaseContainer on = Bind();
+  const Matrix rest = on.GetMatrix(c.rest);
+  EXPECT_NEAR(Len(rest.off), 0.0, kTol);
+  for (const Vector& axis : {rest.v1, rest.v2, rest.v3}) EXPECT_NEAR(Len(axis), 1.0, kTol);
+
+  TearDown();
+  SetUp();
+  if (c.row >= 0) bc->SetLink(kBoneTable[c.row].link, nullptr);
+  BaseObject* end = End();
+  BaseObject::Free(end);
+  EXPECT_EQ(rigtest::ChangedIds(on, Bind()), std::set<Int32>{c.extra});
+}
+
+INSTANTIATE_TEST_SUITE_P(EndJoints, EndJointTest, ::testing::ValuesIn(kEndJoints),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A finger joint whose next joint sits on it aims with the frame before it: the hand's for
+// the first joint, the first joint's for the second.
+TEST_F(BindTest, AFingerJointOnTheNextAimsWithTheFrameBefore) {
+  BaseObject* j1 = bc->GetObjectLink(kMiddle.link, doc);
+  BaseObject* j2 = j1->GetDown();
+  BaseObject* j3 = j2->GetDown();
+  j2->SetMl(Matrix());
+  j3->SetMl(Matrix());
+  Press(HIPHANDLE_BIND);
+  const Matrix toRig = ~rig->GetMg();
+  const Matrix hand = (toRig * joints[kBoneLeftHand]->GetMg()) * ~bc->GetMatrix(HIPHANDLE_REST_OFFSET_LEFT_HAND);
+  BaseObject* const onTheNext[2] = {j1, j2};  // the third aims at the fourth again
+  for (Int32 i = 0; i < 2; ++i) {
+    Matrix frame = hand;
+    frame.off = (toRig * onTheNext[i]->GetMg()).off;
+    ExpectNear(frame * bc->GetMatrix(kMiddle.base + 4 + i), toRig * onTheNext[i]->GetMg());
   }
 }
 

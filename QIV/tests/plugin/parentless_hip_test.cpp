@@ -1,0 +1,177 @@
+// A character whose hip joint has no parent stands in its rig object's frame: fitting puts
+// the rig on the ground below the hip, and bind, the refits and mode 4 measure the skeleton
+// in the rig's frame wherever it stands. So nothing jumps between the modes, and the motion
+// objects steer such a character exactly as the same character under a null standing there.
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ohiphandle.h"
+#include "own_skeleton.h"
+#include "scene_script_fixture.h"
+
+namespace {
+
+class ParentlessHipTest : public qivtest::SceneScriptTest {
+ protected:
+  static void SetUpTestSuite() {
+    LoadLibraries({{1036581, "QIV"}, {1036700, "QIV_Tag"}, {1036939, "QIV_Staircase"}, {1036887, "QIV_Curve"},
+                   {1036933, "QIV_Magnet"}, {1036934, "QIV_Reflector"}, {1036896, "QIV_Sit"}});
+  }
+  void SetUp() override {
+    DocTest::SetUp();
+    SetUpScript("qiv_parentless_hip");
+  }
+  void Run(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) ASSERT_TRUE(script->RunLine(line, ++number)) << line << ": " << script->Error();
+  }
+  BaseObject* Find(const char* name) const { return script->Names().FindObject(name); }
+  const BaseContainer& Rig() const { return *Find("Rig")->GetDataInstance(); }
+
+  // Every joint of the skeleton by name, at its global matrix.
+  std::map<std::string, Matrix> Joints() const {
+    std::map<std::string, Matrix> out;
+    Collect(Find("Hips"), out);
+    return out;
+  }
+  static void Collect(BaseObject* op, std::map<std::string, Matrix>& out) {
+    out[op->GetName().c_str()] = op->GetMg();
+    for (BaseObject* c = op->GetDown(); c; c = c->GetNext()) Collect(c, out);
+  }
+  // How far the hip joint stands from the hip marker as the rig draws it.
+  Vector HipOffMarker() const {
+    return Find("Hips")->GetMg().off - Find("Rig")->GetMg() * Rig().GetVector(HIPHANDLE_MARKER_HIP);
+  }
+
+  int number = 0;
+};
+
+void ExpectSame(const std::map<std::string, Matrix>& a, const std::map<std::string, Matrix>& b, Float tol) {
+  for (const auto& [name, m] : a) {
+    const Matrix& n = b.at(name);
+    for (const auto& [u, v] : {std::pair{m.off, n.off}, {m.v1, n.v1}, {m.v2, n.v2}, {m.v3, n.v3}})
+      EXPECT_LE(Len(u - v), tol) << name;
+  }
+}
+
+// A parentless skeleton with its hips at (300, 95, -200), brought to the rig three ways; then
+// bound, walked, switched to mode 4 and back to 0.
+struct Arrival {
+  const char* name;
+  std::vector<std::string> lines;  // after the skeleton and the rig
+  Vector markersOff;               // where the drawn markers stand from the joints
+};
+const Arrival kArrivals[] = {
+    {"Fitted", {"set Rig HIPHANDLE_CHARACTER_TYPE 8", "set Rig HIPHANDLE_CHARACTER @Hips", "press Rig HIPHANDLE_SETUP"},
+     Vector()},
+    // The drawn markers go with the rig; the joints stay where they are.
+    {"FittedThenTheRigMoved",
+     {"set Rig HIPHANDLE_CHARACTER_TYPE 8", "set Rig HIPHANDLE_CHARACTER @Hips", "press Rig HIPHANDLE_SETUP",
+      "matrix Rig 100,0,50"},
+     Vector(-200, 0, 250)},
+    // Each link set in the panel refits its markers, measured in the rig's frame.
+    {"LinkedByHandOnARigElsewhere",
+     {"matrix Rig 100,0,50", "set Rig HIPHANDLE_CHARACTER_TYPE 12", "set Rig HIPHANDLE_CHARACTER @Hips",
+      "set Rig HIPHANDLE_BONE_RIGHT_THIGH @RightUpLeg", "set Rig HIPHANDLE_BONE_LEFT_THIGH @LeftUpLeg",
+      "set Rig HIPHANDLE_BONE_LEFT_KNEE @LeftLeg", "set Rig HIPHANDLE_BONE_RIGHT_KNEE @RightLeg",
+      "set Rig HIPHANDLE_BONE_LEFT_FOOT @LeftFoot", "set Rig HIPHANDLE_BONE_RIGHT_FOOT @RightFoot"},
+     Vector()},
+};
+class ArrivalTest : public ParentlessHipTest, public ::testing::WithParamInterface<Arrival> {};
+
+TEST_P(ArrivalTest, NoJointMovesThatNoMarkerOrWalkMoved) {
+  const Arrival& a = GetParam();
+  Run({"fps 25"});
+  Run(qivtest::OwnSkeletonLines({"", Vector(300, 95, -200), false}));
+  Run({"object Rig QIV_Rig"});
+  Run(a.lines);
+  EXPECT_LE(Len(HipOffMarker() + a.markersOff), 1e-9);
+
+  // Bind moves neither the rig nor a joint.
+  const Matrix rig = Find("Rig")->GetMg();
+  const std::map<std::string, Matrix> before = Joints();
+  Run({"press Rig HIPHANDLE_BIND"});
+  EXPECT_EQ(Find("Rig")->GetMg(), rig);
+  const std::map<std::string, Matrix> bound = Joints();
+  ExpectSame(bound, before, 0.0);
+  // The first walking frame stands about where bind found the figure: the idle pose moves
+  // the hip a little. Joints bound away from their markers hang off them as bind found them,
+  // and so swing further with the pose.
+  Run({"set Rig HIPHANDLE_MODE 3", "run 0 1"});
+  const bool onMarkers = a.markersOff == Vector();
+  if (onMarkers) {
+    EXPECT_LT(Len(Find("Hips")->GetMg().off - bound.at("Hips").off), 5.0);
+  }
+  Run({"set Rig HIPHANDLE_SPEED 0.5", "run 2 30"});
+
+  // Mode 4 reads the markers from the joints and moves none.
+  Run({"set Rig HIPHANDLE_MODE 4"});
+  const std::map<std::string, Matrix> walked = Joints();
+  Run({"run 31 32"});
+  ExpectSame(Joints(), walked, 0.0);
+  if (onMarkers) {
+    EXPECT_LE(Len(HipOffMarker()), 1e-9);
+  }
+
+  // Back to marker editing, the joints stand in their bind pose again.
+  Run({"set Rig HIPHANDLE_MODE 0", "run 33 34"});
+  ExpectSame(Joints(), bound, 1e-9);
+  EXPECT_EQ(notes.str(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrivals, ArrivalTest, ::testing::ValuesIn(kArrivals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The character walking at 0.5 toward a motion object 300 to 400 units along its facing (world
+// -z), once with its hips at (300, 95, -200) and no parent, once under a null at (300, 0,
+// -200): its joints take the same path frame by frame, and the object does steer it.
+struct Obstacle {
+  const char* name;
+  std::vector<std::string> lines;
+};
+const Obstacle kObstacles[] = {
+    {"Stairs", {"object M Staircase", "matrix M 300,0,-600,-1,0,0,0,1,0,0,0,-1", "set M MOTION_RIG_LIST [@Rig]"}},
+    {"Curve", {"object M Curve", "matrix M 300,0,-400,-1,0,0,0,1,0,0,0,-1", "set M MOTION_RIG_LIST [@Rig]"}},
+    {"Magnet", {"object M Magnet", "matrix M 350,0,-500", "set M MOTION_RIG_LIST [@Rig]"}},
+    {"Reflector", {"object M Reflector", "matrix M 300,0,-500", "set M MOTION_RIG_LIST [@Rig]"}},
+    {"Seat", {"object M Seat", "matrix M 300,0,-500", "set M SIT_RIG @Rig"}},
+};
+class ObstacleTest : public ParentlessHipTest, public ::testing::WithParamInterface<Obstacle> {
+ protected:
+  // The hip joint every 10 frames.
+  std::vector<Vector> Walk(bool parented, bool obstacle) {
+    TearDown();
+    SetUp();
+    Run({"fps 25"});
+    if (parented) {
+      Run({"object Character Null", "matrix Character 300,0,-200"});
+      Run(qivtest::OwnSkeletonLines({"Character", Vector(0, 95, 0), false}));
+    } else {
+      Run(qivtest::OwnSkeletonLines({"", Vector(300, 95, -200), false}));
+    }
+    Run({"object Rig QIV_Rig", "set Rig HIPHANDLE_CHARACTER_TYPE 8", "set Rig HIPHANDLE_CHARACTER @Hips",
+         "press Rig HIPHANDLE_SETUP", "press Rig HIPHANDLE_BIND", "set Rig HIPHANDLE_MODE 3"});
+    if (obstacle) Run(GetParam().lines);
+    Run({"run 0 7", "set Rig HIPHANDLE_SPEED 0.5"});
+    std::vector<Vector> path;
+    for (Int32 f = 8; f < 250; f += 10) {
+      Run({"run " + std::to_string(f) + " " + std::to_string(f + 9)});
+      path.push_back(Find("Hips")->GetMg().off);
+    }
+    return path;
+  }
+};
+
+TEST_P(ObstacleTest, AParentlessCharacterIsSteeredAsAParentedOne) {
+  const std::vector<Vector> straight = Walk(true, false);
+  const std::vector<Vector> parented = Walk(true, true);
+  const std::vector<Vector> parentless = Walk(false, true);
+  for (size_t i = 0; i < parented.size(); ++i) EXPECT_LE(Len(parentless[i] - parented[i]), 1e-6) << i;
+  EXPECT_GT(Len(parented.back() - straight.back()), 100.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, ObstacleTest, ::testing::ValuesIn(kObstacles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
