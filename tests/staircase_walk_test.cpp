@@ -109,6 +109,66 @@ TEST_P(LiftRideTest, TheRiderLeavesAtTheLevelItRodeTo) {
 INSTANTIATE_TEST_SUITE_P(Rides, LiftRideTest, testing::ValuesIn(kRides),
                          [](const testing::TestParamInfo<Ride>& info) { return std::string(info.param.name); });
 
+// One climb over the default staircase, up from the foot or down from the head, from a start
+// `out` before the entry line: the start decides the gait phase in which the rig nears the
+// edge, and so whether its climb starts in front of the flight or only on it.
+struct Climb {
+  const char* name;
+  bool up;
+  Float out;
+};
+constexpr Climb kClimbs[] = {
+    {"Up", true, 1200},
+    {"UpInAnotherPhase", true, 1210},
+    {"Down", false, 1200},
+    {"DownInAnotherPhase", false, 1210},
+};
+
+void PrintTo(const Climb& climb, std::ostream* os) { *os << climb.name; }
+
+class ClimbTest : public StaircaseWalkTest, public testing::WithParamInterface<Climb> {
+ protected:
+  // The distance the rig's base covers per frame over the next three whole gait cycles of
+  // its walk at speed 1 (50 frames, the phase advancing 0.06 a frame).
+  Float Pace(const BaseContainer& rig, Int32& f) {
+    constexpr Int32 kFrames = 50;
+    const Vector from = rig.GetMatrix(HIPHANDLE_BASE_MATRIX).off;
+    const Float cycle = rig.GetFloat(HIPHANDLE_CYCLE_POSITION);
+    for (const Int32 end = f + kFrames; f < end; ++f) c.Frame(f);
+    EXPECT_NEAR(rig.GetFloat(HIPHANDLE_CYCLE_POSITION) - cycle, 3.0, 1e-9) << "whole cycles";
+    return Len(rig.GetMatrix(HIPHANDLE_BASE_MATRIX).off - from) / kFrames;
+  }
+};
+
+// The staircase is never drawn, so it steps by the step size its Init stores (25 deep): the
+// climb may start only in a gait window within 37.5 of the edge, and mostly starts on the
+// flight, after the step target was armed in front of it.
+TEST_P(ClimbTest, AfterTheClimbTheRigWalksAtItsOwnPaceAgain) {
+  const bool up = GetParam().up;
+  const Float out = GetParam().out;  // far enough that the pace before is taken before the zone
+  constexpr Float kApproach = 500;
+  BaseContainer& rig = Walker(up ? Vector(0, 0, -out) : Vector(0, kRise, kRun + out), up);
+  c.Schedule();
+  Int32 f = 0;
+  c.Frame(f++);  // the rig's reset at time 0
+  const Float before = Pace(rig, f);
+  auto beyond = [&] {
+    const Float z = rig.GetMatrix(HIPHANDLE_BASE_MATRIX).off.z;
+    return up ? z > kRun + kApproach : z < -kApproach;
+  };
+  ASSERT_FALSE(beyond());
+  for (; f < 1000 && !beyond(); ++f) c.Frame(f);
+  ASSERT_TRUE(beyond()) << "still on the staircase at frame " << f;
+  const Float y = rig.GetMatrix(HIPHANDLE_BASE_MATRIX).off.y;
+  EXPECT_TRUE(up ? y > 0.5 * kRise : y < 0.5 * kRise) << "the rig climbed: " << y;
+  for (const Int32 end = f + 250; f < end; ++f) c.Frame(f);
+  EXPECT_NEAR(Pace(rig, f), before, 0.01 * before);
+  EXPECT_FALSE(rig.GetBool(HIPHANDLE_STEP_TARGET_ON));
+}
+
+INSTANTIATE_TEST_SUITE_P(Climbs, ClimbTest, testing::ValuesIn(kClimbs),
+                         [](const testing::TestParamInfo<Climb>& info) { return std::string(info.param.name); });
+
 TEST_F(StaircaseWalkTest, StairsWithANaNStepCountKeepTheirClimbersPositionsFinite) {
   sc->SetFloat(STAIRCASE_STEP_COUNT, std::numeric_limits<Float>::quiet_NaN());
   BaseContainer& climber = Walker(Vector(0, 0, -300), true);

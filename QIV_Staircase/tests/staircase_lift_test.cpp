@@ -133,7 +133,7 @@ TEST_F(LiftTest, TheOuterHalfLeadsTheRigOntoTheLevelOfItsEntry) {
   }
 }
 
-TEST_F(LiftTest, WalkingAwayHandsTheSpeedBackAndTheFarSideBelongsOnlyToAThroughLift) {
+TEST_F(LiftTest, WalkingAwayHandsBackSpeedAndStrideAndTheFarSideBelongsOnlyToAThroughLift) {
   struct Case {
     const char* what;
     bool through;
@@ -150,10 +150,13 @@ TEST_F(LiftTest, WalkingAwayHandsTheSpeedBackAndTheFarSideBelongsOnlyToAThroughL
     SCOPED_TRACE(c.what);
     Lift(0, c.through);
     BaseContainer& rig = Waiting(c.at, c.heading, 0.5);
+    rig.SetBool(HIPHANDLE_STEP_TARGET_ON, true);  // armed by stairs before
     const Matrix m = rig.GetMatrix(HIPHANDLE_BASE_MATRIX);
     Run();
     EXPECT_NEAR(rig.GetFloat(HIPHANDLE_SPEED_OVERRIDE), c.steered ? 0.75 : 0.5, 1e-12);
     EXPECT_EQ(rig.GetMatrix(HIPHANDLE_BASE_MATRIX), m);
+    EXPECT_EQ(rig.GetBool(HIPHANDLE_STEP_TARGET_ON), !c.steered);
+    EXPECT_EQ(rig.GetVector(HIPHANDLE_STEP_TARGET), c.steered ? Vector(4, 18, 80) : Vector());
   }
 }
 

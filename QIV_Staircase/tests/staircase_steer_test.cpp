@@ -1,5 +1,6 @@
 // Steering on stairs and on a moving staircase: the zones, the approach (lane, speed, climb
-// arming on the gait phase), the flight, the leaving, and the two rig lists.
+// arming on the gait phase), the flight, the leaving (the step target released), and the two
+// rig lists.
 #include <cmath>
 #include <limits>
 
@@ -369,6 +370,41 @@ TEST_F(StairSteerTest, LeavingSettlesTheClimbOntoTheLevelAndHandsTheSpeedBack) {
     EXPECT_NEAR(rig.GetFloat(HIPHANDLE_SPEED_OVERRIDE), c.override, 1e-12);
     EXPECT_EQ(rig.GetBool(HIPHANDLE_SPEED_OVERRIDE_ON), c.switchOn);
     EXPECT_FALSE(rig.GetBool(HIPHANDLE_CLIMB_SLOWDOWN));
+  }
+}
+
+TEST_F(StairSteerTest, TheStepTargetIsReleasedOnceTheRigHasLeftTheFlight) {
+  const Vector armed(4, 18, 69);  // armed 89 before the foot
+  struct Case {
+    const char* what;
+    Int32 mode;
+    Float speed;  // of the moving staircase
+    Vector at, heading;
+    Float climb;
+    bool released;
+  };
+  const Case cases[] = {
+      {"stairs up, on the head line with the climb still full", 0, 1, Vector(0, 300, 600), kTowardPlusZ, 1, true},
+      {"stairs up, beyond the head", 0, 1, Vector(0, 300, 700), kTowardPlusZ, 0, true},
+      {"stairs down, beyond the foot", 0, 1, Vector(0, 5, -40), kTowardMinusZ, -0.5, true},
+      {"moving staircase up, off the top", 1, 1, Vector(0, 300, 650), kTowardPlusZ, 0, true},
+      {"moving staircase down, off the bottom", 1, -1, Vector(0, 0, -50), kTowardMinusZ, 0, true},
+      {"stairs up, approaching the foot: kept", 0, 1, Vector(0, 0, -50), kTowardPlusZ, 0.25, false},
+      {"stairs up, on the flight: kept", 0, 1, Vector(0, 100, 300), kTowardPlusZ, 1, false},
+      {"stairs down, on the flight: kept", 0, 1, Vector(0, 100, 300), kTowardMinusZ, -1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sc->SetInt32(STAIRCASE_MODE, c.mode);
+    sc->SetFloat(STAIRCASE_SPEED, c.speed);
+    BaseContainer& rig = Alone(c.at, c.heading);
+    rig.SetFloat(HIPHANDLE_PHASE, 0.6);
+    rig.SetFloat(HIPHANDLE_CLIMB, c.climb);
+    rig.SetBool(HIPHANDLE_STEP_TARGET_ON, true);
+    rig.SetVector(HIPHANDLE_STEP_TARGET, armed);
+    Run();
+    EXPECT_EQ(rig.GetBool(HIPHANDLE_STEP_TARGET_ON), !c.released);
+    EXPECT_EQ(rig.GetVector(HIPHANDLE_STEP_TARGET), c.released ? Vector(4, 18, 80) : armed);
   }
 }
 

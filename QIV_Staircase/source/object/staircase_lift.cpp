@@ -152,12 +152,12 @@ void SteerOnLift(const Stair& s, Rig& r) {
     if (r.h.z < 0.0)
       ApproachLift(s, r, lift, false);
     else
-      HandBackSpeed(r, Ramp(Abs(r.p.z), 0.9 * s.A()));
+      WalkAway(r, Ramp(Abs(r.p.z), 0.9 * s.A()));
   } else if (lift.through && AtHead(s, r.p)) {
     if (r.h.z > 0.0)
       ApproachLift(s, r, lift, true);
     else
-      HandBackSpeed(r, Ramp(Abs(r.p.z) - s.L(), 0.9 * s.A()));
+      WalkAway(r, Ramp(Abs(r.p.z) - s.L(), 0.9 * s.A()));
   } else if (0.0 < r.p.z && r.p.z < s.L()) {
     RideLift(s, r, lift);
   }

@@ -48,7 +48,13 @@ Matrix TurnToward(const Rig& r, const Vector& target, Float yU, Float t) {
   return qivmotion::TurnedFrame(r.M, w, r.P);
 }
 
-void HandBackSpeed(Rig& r, Float blend) {
+void ReleaseStepTarget(Rig& r) {
+  r.bc.SetVector(HIPHANDLE_STEP_TARGET, r.st);
+  r.bc.SetBool(HIPHANDLE_STEP_TARGET_ON, false);
+}
+
+void WalkAway(Rig& r, Float blend) {
+  ReleaseStepTarget(r);
   const Float o = r.Override(), v = r.Speed();
   const Float mixed = o + blend * (v - o);
   r.bc.SetFloat(HIPHANDLE_SPEED_OVERRIDE, mixed);
@@ -60,8 +66,7 @@ void HandBackSpeed(Rig& r, Float blend) {
 
 void ResetClimb(Rig& r) {
   r.SetClimb(0.0);
-  r.bc.SetBool(HIPHANDLE_STEP_TARGET_ON, false);
-  r.bc.SetVector(HIPHANDLE_STEP_TARGET, r.st);
+  ReleaseStepTarget(r);
 }
 
 Float EaseTowardHalf(Float o) {

@@ -61,9 +61,13 @@ Float TurnWeight(Float e, Float a);
 // axis points away from it; the new heading stays level); the offset stays P.
 Matrix TurnToward(const Rig& r, const Vector& target, Float yU, Float t);
 
-// The override blended back toward the rig's own speed by r; the rig's own speed and the
-// override switch off once it comes within 5 % of it.
-void HandBackSpeed(Rig& r, Float blend);
+// The step target dropped: the walk cycle steps by the rig's own stride again.
+void ReleaseStepTarget(Rig& r);
+// Walking away from the flight or the shaft: the step target released (a climb that began
+// only on the flight never met the approach's release), and the override blended back toward
+// the rig's own speed by `blend`; the rig's own speed and the override switch off once it
+// comes within 5 % of it.
+void WalkAway(Rig& r, Float blend);
 // Out in an approach's outer half: no climb and no step target, the stride restored.
 void ResetClimb(Rig& r);
 

@@ -91,14 +91,12 @@ void Approach(const Stair& s, Rig& r, End end) {
   r.bc.SetBool(HIPHANDLE_SPEED_OVERRIDE_ON, true);
   r.bc.SetFloat(HIPHANDLE_SPEED_OVERRIDE, speed);
   r.bc.SetMatrix(HIPHANDLE_BASE_MATRIX, m);
-  if (r.Climb() == (foot ? 1.0 : -1.0)) {
-    r.bc.SetVector(HIPHANDLE_STEP_TARGET, r.st);
-    r.bc.SetBool(HIPHANDLE_STEP_TARGET_ON, false);
-  }
+  if (r.Climb() == (foot ? 1.0 : -1.0)) ReleaseStepTarget(r);
 }
 
 // Walking away from the flight: the climb settles back to 0 near the level (outside the
-// windows blending the height onto it), and the speed is handed back over the zone.
+// windows blending the height onto it), the step target is released and the speed is
+// handed back over the zone.
 void Leave(const Stair& s, Rig& r, End end) {
   const bool foot = end == End::kFoot;
   const Float level = s.S.off.y + (foot ? 0.0 : s.H());
@@ -118,7 +116,7 @@ void Leave(const Stair& s, Rig& r, End end) {
   }
   const Float out = foot ? Abs(r.p.z) : Abs(r.p.z) - s.L();
   r.bc.SetBool(HIPHANDLE_CLIMB_SLOWDOWN, false);
-  HandBackSpeed(r, Ramp(out, 0.9 * s.A()));
+  WalkAway(r, Ramp(out, 0.9 * s.A()));
 }
 
 enum class Landing { kBottom, kTop, kNone };
