@@ -51,7 +51,7 @@ TEST_F(ReadMarkersTest, MarkersFollowTheJoints) {
                          Moved(kBoneRightKnee) + frames[kBoneRightKnee].v2 * 15.0));
 }
 
-// Nothing but the Part's own writes, and the collar tips.
+// Nothing but the markers and foot points reading writes, and the collar tips.
 TEST_F(ReadMarkersTest, WritesOnlyMarkersAndFootPoints) {
   const BaseContainer before = *bc;
   Read();
