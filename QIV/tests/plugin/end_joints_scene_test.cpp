@@ -22,10 +22,6 @@ class EndJointsSceneTest : public qivtest::SceneScriptTest {
     DocTest::SetUp();
     SetUpScript("qiv_end_joints_scene");
   }
-  void Run(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) ASSERT_TRUE(script->RunLine(line, ++number)) << line << ": " << script->Error();
-  }
-  BaseObject* Find(const char* name) const { return script->Names().FindObject(name); }
 
   // Every joint below `op` (and its next siblings), by name, with its distance from its
   // parent joint.
@@ -45,8 +41,6 @@ class EndJointsSceneTest : public qivtest::SceneScriptTest {
       ExpectFullAxes(op->GetDown());
     }
   }
-
-  int number = 0;
 };
 
 // The own-character skeleton with all thirteen end joints on their parents, under a null
@@ -54,13 +48,13 @@ class EndJointsSceneTest : public qivtest::SceneScriptTest {
 // the upper spine and the upper arms change length: the walk places them from its trunk
 // points and its shoulder presets, whatever the end joints.
 TEST_F(EndJointsSceneTest, AMappedSkeletonWithEndJointsOnTheirParentsWalksWhole) {
-  Run({"fps 25", "object Character Null", "matrix Character 300,0,-200,0,0,-1,0,1,0,1,0,0"});
-  Run(qivtest::OwnSkeletonLines({"Character", Vector(0, 100, 0), true}));
-  Run({"object Rig QIV_Rig", "set Rig HIPHANDLE_CHARACTER_TYPE 8", "set Rig HIPHANDLE_CHARACTER @Hips",
+  RunLines({"fps 25", "object Character Null", "matrix Character 300,0,-200,0,0,-1,0,1,0,1,0,0"});
+  RunLines(qivtest::OwnSkeletonLines({"Character", Vector(0, 100, 0), true}));
+  RunLines({"object Rig QIV_Rig", "set Rig HIPHANDLE_CHARACTER_TYPE 8", "set Rig HIPHANDLE_CHARACTER @Hips",
        "press Rig HIPHANDLE_SETUP", "press Rig HIPHANDLE_CREATE_CONTROLLERS", "press Rig HIPHANDLE_BIND",
        "set Rig HIPHANDLE_MODE 3"});
   std::map<std::string, Float> bound;
-  Distances(Find("Hips"), bound);
+  Distances(FindObject("Hips"), bound);
   ASSERT_EQ(bound["LeftHandIndex4"], 0.0);
 
   struct Stretch {
@@ -69,10 +63,10 @@ TEST_F(EndJointsSceneTest, AMappedSkeletonWithEndJointsOnTheirParentsWalksWhole)
   };
   for (const Stretch& s : {Stretch{"0.5", "run 0 60"}, Stretch{"1", "run 61 120"}}) {
     SCOPED_TRACE(s.speed);
-    Run({std::string("set Rig HIPHANDLE_SPEED ") + s.speed, s.frames});
-    ExpectFullAxes(Find("Hips"));
+    RunLines({std::string("set Rig HIPHANDLE_SPEED ") + s.speed, s.frames});
+    ExpectFullAxes(FindObject("Hips"));
     std::map<std::string, Float> now;
-    Distances(Find("Hips"), now);
+    Distances(FindObject("Hips"), now);
     for (const auto& [name, distance] : bound) {
       if (name == "Spine1" || name == "LeftArm" || name == "RightArm") continue;
       EXPECT_NEAR(now[name], distance, 1e-6) << name;
@@ -84,7 +78,7 @@ TEST_F(EndJointsSceneTest, AMappedSkeletonWithEndJointsOnTheirParentsWalksWhole)
 // The suite's own joint rig with a thumb and a pinky chain linked by hand, each ending in a
 // joint on the one before it.
 TEST_F(EndJointsSceneTest, FingerChainsEndingOnTheirLastJointStayWhole) {
-  Run({"fps 25", "object Rig QIV_Rig", "press Rig HIPHANDLE_SETUP",
+  RunLines({"fps 25", "object Rig QIV_Rig", "press Rig HIPHANDLE_SETUP",
        "object T1 Joint Left_Hand", "local T1 2,-1,-2", "object T2 Joint T1", "local T2 2,-0.5,-2",
        "object T3 Joint T2", "local T3 2,0,-2", "object T4 Joint T3",
        "object P1 Joint Left_Hand", "local P1 8,0,3", "object P2 Joint P1", "local P2 3,0,0",
@@ -92,15 +86,15 @@ TEST_F(EndJointsSceneTest, FingerChainsEndingOnTheirLastJointStayWhole) {
        "set Rig HIPHANDLE_BONE_LEFT_THUMB @T1", "set Rig HIPHANDLE_BONE_LEFT_PINKY @P1",
        "press Rig HIPHANDLE_BIND"});
   std::map<std::string, Float> bound;
-  Distances(Find("T1"), bound);
-  Distances(Find("P1"), bound);
-  Run({"set Rig HIPHANDLE_MODE 3", "run 0 10"});
+  Distances(FindObject("T1"), bound);
+  Distances(FindObject("P1"), bound);
+  RunLines({"set Rig HIPHANDLE_MODE 3", "run 0 10"});
   std::map<std::string, Float> now;
-  Distances(Find("T1"), now);
-  Distances(Find("P1"), now);
+  Distances(FindObject("T1"), now);
+  Distances(FindObject("P1"), now);
   for (const auto& [name, distance] : bound) EXPECT_NEAR(now[name], distance, 1e-9) << name;
-  ExpectFullAxes(Find("T1"));
-  ExpectFullAxes(Find("P1"));
+  ExpectFullAxes(FindObject("T1"));
+  ExpectFullAxes(FindObject("P1"));
 }
 
 }  // namespace

@@ -23,16 +23,12 @@ class ParentlessHipTest : public qivtest::SceneScriptTest {
     DocTest::SetUp();
     SetUpScript("qiv_parentless_hip");
   }
-  void Run(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) ASSERT_TRUE(script->RunLine(line, ++number)) << line << ": " << script->Error();
-  }
-  BaseObject* Find(const char* name) const { return script->Names().FindObject(name); }
-  const BaseContainer& Rig() const { return *Find("Rig")->GetDataInstance(); }
+  const BaseContainer& Rig() const { return *FindObject("Rig")->GetDataInstance(); }
 
   // Every joint of the skeleton by name, at its global matrix.
   std::map<std::string, Matrix> Joints() const {
     std::map<std::string, Matrix> out;
-    Collect(Find("Hips"), out);
+    Collect(FindObject("Hips"), out);
     return out;
   }
   static void Collect(BaseObject* op, std::map<std::string, Matrix>& out) {
@@ -41,10 +37,8 @@ class ParentlessHipTest : public qivtest::SceneScriptTest {
   }
   // How far the hip joint stands from the hip marker as the rig draws it.
   Vector HipOffMarker() const {
-    return Find("Hips")->GetMg().off - Find("Rig")->GetMg() * Rig().GetVector(HIPHANDLE_MARKER_HIP);
+    return FindObject("Hips")->GetMg().off - FindObject("Rig")->GetMg() * Rig().GetVector(HIPHANDLE_MARKER_HIP);
   }
-
-  int number = 0;
 };
 
 void ExpectSame(const std::map<std::string, Matrix>& a, const std::map<std::string, Matrix>& b, Float tol) {
@@ -82,40 +76,40 @@ class ArrivalTest : public ParentlessHipTest, public ::testing::WithParamInterfa
 
 TEST_P(ArrivalTest, NoJointMovesThatNoMarkerOrWalkMoved) {
   const Arrival& a = GetParam();
-  Run({"fps 25"});
-  Run(qivtest::OwnSkeletonLines({"", Vector(300, 95, -200), false}));
-  Run({"object Rig QIV_Rig"});
-  Run(a.lines);
+  RunLines({"fps 25"});
+  RunLines(qivtest::OwnSkeletonLines({"", Vector(300, 95, -200), false}));
+  RunLines({"object Rig QIV_Rig"});
+  RunLines(a.lines);
   EXPECT_LE(Len(HipOffMarker() + a.markersOff), 1e-9);
 
   // Bind moves neither the rig nor a joint.
-  const Matrix rig = Find("Rig")->GetMg();
+  const Matrix rig = FindObject("Rig")->GetMg();
   const std::map<std::string, Matrix> before = Joints();
-  Run({"press Rig HIPHANDLE_BIND"});
-  EXPECT_EQ(Find("Rig")->GetMg(), rig);
+  RunLines({"press Rig HIPHANDLE_BIND"});
+  EXPECT_EQ(FindObject("Rig")->GetMg(), rig);
   const std::map<std::string, Matrix> bound = Joints();
   ExpectSame(bound, before, 0.0);
   // The first walking frame stands about where bind found the figure: the idle pose moves
   // the hip a little. Joints bound away from their markers hang off them as bind found them,
   // and so swing further with the pose.
-  Run({"set Rig HIPHANDLE_MODE 3", "run 0 1"});
+  RunLines({"set Rig HIPHANDLE_MODE 3", "run 0 1"});
   const bool onMarkers = a.markersOff == Vector();
   if (onMarkers) {
-    EXPECT_LT(Len(Find("Hips")->GetMg().off - bound.at("Hips").off), 5.0);
+    EXPECT_LT(Len(FindObject("Hips")->GetMg().off - bound.at("Hips").off), 5.0);
   }
-  Run({"set Rig HIPHANDLE_SPEED 0.5", "run 2 30"});
+  RunLines({"set Rig HIPHANDLE_SPEED 0.5", "run 2 30"});
 
   // Mode 4 reads the markers from the joints and moves none.
-  Run({"set Rig HIPHANDLE_MODE 4"});
+  RunLines({"set Rig HIPHANDLE_MODE 4"});
   const std::map<std::string, Matrix> walked = Joints();
-  Run({"run 31 32"});
+  RunLines({"run 31 32"});
   ExpectSame(Joints(), walked, 0.0);
   if (onMarkers) {
     EXPECT_LE(Len(HipOffMarker()), 1e-9);
   }
 
   // Back to marker editing, the joints stand in their bind pose again.
-  Run({"set Rig HIPHANDLE_MODE 0", "run 33 34"});
+  RunLines({"set Rig HIPHANDLE_MODE 0", "run 33 34"});
   ExpectSame(Joints(), bound, 1e-9);
   EXPECT_EQ(notes.str(), "");
 }
@@ -143,21 +137,21 @@ class ObstacleTest : public ParentlessHipTest, public ::testing::WithParamInterf
   std::vector<Vector> Walk(bool parented, bool obstacle) {
     TearDown();
     SetUp();
-    Run({"fps 25"});
+    RunLines({"fps 25"});
     if (parented) {
-      Run({"object Character Null", "matrix Character 300,0,-200"});
-      Run(qivtest::OwnSkeletonLines({"Character", Vector(0, 95, 0), false}));
+      RunLines({"object Character Null", "matrix Character 300,0,-200"});
+      RunLines(qivtest::OwnSkeletonLines({"Character", Vector(0, 95, 0), false}));
     } else {
-      Run(qivtest::OwnSkeletonLines({"", Vector(300, 95, -200), false}));
+      RunLines(qivtest::OwnSkeletonLines({"", Vector(300, 95, -200), false}));
     }
-    Run({"object Rig QIV_Rig", "set Rig HIPHANDLE_CHARACTER_TYPE 8", "set Rig HIPHANDLE_CHARACTER @Hips",
+    RunLines({"object Rig QIV_Rig", "set Rig HIPHANDLE_CHARACTER_TYPE 8", "set Rig HIPHANDLE_CHARACTER @Hips",
          "press Rig HIPHANDLE_SETUP", "press Rig HIPHANDLE_BIND", "set Rig HIPHANDLE_MODE 3"});
-    if (obstacle) Run(GetParam().lines);
-    Run({"run 0 7", "set Rig HIPHANDLE_SPEED 0.5"});
+    if (obstacle) RunLines(GetParam().lines);
+    RunLines({"run 0 7", "set Rig HIPHANDLE_SPEED 0.5"});
     std::vector<Vector> path;
     for (Int32 f = 8; f < 250; f += 10) {
-      Run({"run " + std::to_string(f) + " " + std::to_string(f + 9)});
-      path.push_back(Find("Hips")->GetMg().off);
+      RunLines({"run " + std::to_string(f) + " " + std::to_string(f + 9)});
+      path.push_back(FindObject("Hips")->GetMg().off);
     }
     return path;
   }

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,13 @@ class SceneScriptTest : public DocTest {
     std::filesystem::create_directories(out);
     script = std::make_unique<qivhost::Script>(doc, out.string(), notes);
   }
+  // Runs each line as the script's next one; the test fails at the first line refused.
+  void RunLines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines)
+      ASSERT_TRUE(script->RunLine(line, ++lineNumber)) << line << ": " << script->Error();
+  }
+  BaseObject* FindObject(const std::string& name) const { return script->Names().FindObject(name); }
+
   void TearDown() override {
     script.reset();
     if (!out.empty()) std::filesystem::remove_all(out);
@@ -44,6 +52,7 @@ class SceneScriptTest : public DocTest {
   std::filesystem::path out;
   std::ostringstream notes;
   std::unique_ptr<qivhost::Script> script;
+  int lineNumber = 0;
 };
 
 }  // namespace qivtest
