@@ -24,7 +24,11 @@ inline std::vector<std::string> CrLfLines(const std::string& bytes) {
   while (start < bytes.size()) {
     const size_t end = bytes.find("\r\n", start);
     if (end == std::string::npos) {
-      lines.push_back("!" + bytes.substr(start));
+      // Appended rather than "!" + the rest: that form, inlined, sets off a false -Wrestrict
+      // warning in GCC 12.
+      std::string last = "!";
+      last.append(bytes, start, std::string::npos);
+      lines.push_back(last);
       break;
     }
     lines.push_back(bytes.substr(start, end - start));
