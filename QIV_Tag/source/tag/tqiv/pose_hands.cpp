@@ -134,19 +134,21 @@ void PoseThumb(const Pose& p, const ArmRow& arm, const Matrix& hand) {
   // Joint 1.
   Vector at = hand * pts.p[0];
   Float length = (pts.p[1] - pts.p[0]).GetLength();
+  Float aim = AimLength(length);
   const Vector rest = N(-hy + hx * (s * 0.2));
   const Vector steered1 = N(hz + in.thumbOffset1 * steer);
-  Vector from = at + rest * AimLength(length);
-  Vector to = at + steered1 * AimLength(length);
+  Vector from = at + rest * aim;
+  Vector to = at + steered1 * aim;
   Vector dir = N(from + (to - from) * curl1 - at);
   const Matrix j1 = SetFingerJoint(p, chain.joints[0], at, dir, hz - hx * s, base + 4);
 
   // Joint 2.
   at = at + dir * length;
   length = (pts.p[2] - pts.p[1]).GetLength();
+  aim = AimLength(length);
   const Vector steered2 = N(j1.v2 + in.thumbOffset2 * steer);
-  from = at + j1.v3 * AimLength(length);
-  to = at + steered2 * AimLength(length);
+  from = at + j1.v3 * aim;
+  to = at + steered2 * aim;
   dir = N(from + (to - from) * curl2 - at);
   const Matrix j2 = SetFingerJoint(p, chain.joints[1], at, dir, j1.v2, base + 5);
 

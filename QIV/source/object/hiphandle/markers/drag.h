@@ -3,6 +3,7 @@
 // that the handle rules of the trunk, the legs and the arms share.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 
 #include "plugin_api.h"
@@ -46,6 +47,14 @@ struct Drag {
   void MoveJointOrPole(bool pole, Int32 joint, Int32 polePoint, Float length, const Vector& target,
                        const Int32* mirrorTo);
 };
+
+// The row of a body part's handle table for handle `index`, or null when it has none.
+template <typename Row, std::size_t N>
+const Row* FindHandle(const Row (&table)[N], Int32 index) {
+  for (const Row& row : table)
+    if (row.index == index) return &row;
+  return nullptr;
+}
 
 // The rules of each body part; false when the index is not one of theirs.
 bool DragTrunk(Drag& drag, Int32 index, const Vector& p);

@@ -58,9 +58,7 @@ Vector HandTip(const Drag& d, const Arm& arm, const Vector& p) {
 }  // namespace
 
 bool DragArm(Drag& d, Int32 index, const Vector& p) {
-  const ArmHandle* handle = nullptr;
-  for (const ArmHandle& h : kArmHandles)
-    if (h.index == index) handle = &h;
+  const ArmHandle* handle = FindHandle(kArmHandles, index);
   if (!handle) return false;
 
   const Arm& arm = handle->left ? kLeftArm : kRightArm;

@@ -46,9 +46,7 @@ constexpr LegHandle kLegHandles[] = {
 }  // namespace
 
 bool DragLeg(Drag& d, Int32 index, const Vector& p) {
-  const LegHandle* handle = nullptr;
-  for (const LegHandle& h : kLegHandles)
-    if (h.index == index) handle = &h;
+  const LegHandle* handle = FindHandle(kLegHandles, index);
   if (!handle) return false;
 
   const Leg& leg = handle->left ? kLeftLeg : kRightLeg;

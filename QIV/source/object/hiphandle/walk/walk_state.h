@@ -89,8 +89,8 @@ struct WalkState {
   Vector chest;
   Vector chest_front;
   Vector chest_side;
-  // The chest frame of the trunk points as the controller stage leaves them: the arm and
-  // hand stages place the shoulders in it.
+  // The chest frame of the trunk points as the controller stage leaves them: the arm stage
+  // places the shoulders in it, the hand stage where its own chest frame fails.
   Matrix chest_frame;
 
   // Head points, placed from the chest frame.
