@@ -1,7 +1,9 @@
-// A character whose hip joint has no parent stands in its rig object's frame: fitting puts
-// the rig on the ground below the hip, and bind, the refits and mode 4 measure the skeleton
-// in the rig's frame wherever it stands. So nothing jumps between the modes, and the motion
-// objects steer such a character exactly as the same character under a null standing there.
+// A character whose hip joint has no parent stands in its rig object's frame: set-up, bind
+// and the refits put the rig on the ground below the hip, wherever it was moved since, and
+// measure the skeleton there; mode 4 and the walk measure in the rig's frame where bind put
+// it. So nothing jumps between the modes, a rig nudged before bind walks the character as
+// if it had not been, and the motion objects steer such a character exactly as the same
+// character under a null standing there.
 #include <cmath>
 #include <map>
 #include <string>
@@ -54,17 +56,18 @@ void ExpectSame(const std::map<std::string, Matrix>& a, const std::map<std::stri
 struct Arrival {
   const char* name;
   std::vector<std::string> lines;  // after the skeleton and the rig
-  Vector markersOff;               // where the drawn markers stand from the joints
+  Vector markersOff;               // where the drawn markers stand from the joints before bind
 };
 const Arrival kArrivals[] = {
     {"Fitted", {"set Rig HIPHANDLE_CHARACTER_TYPE 8", "set Rig HIPHANDLE_CHARACTER @Hips", "press Rig HIPHANDLE_SETUP"},
      Vector()},
-    // The drawn markers go with the rig; the joints stay where they are.
+    // The drawn markers go with the rig until bind brings it back.
     {"FittedThenTheRigMoved",
      {"set Rig HIPHANDLE_CHARACTER_TYPE 8", "set Rig HIPHANDLE_CHARACTER @Hips", "press Rig HIPHANDLE_SETUP",
       "matrix Rig 100,0,50"},
      Vector(-200, 0, 250)},
-    // Each link set in the panel refits its markers, measured in the rig's frame.
+    // The first link set in the panel takes the rig below the hip; each refits its markers
+    // there.
     {"LinkedByHandOnARigElsewhere",
      {"matrix Rig 100,0,50", "set Rig HIPHANDLE_CHARACTER_TYPE 12", "set Rig HIPHANDLE_CHARACTER @Hips",
       "set Rig HIPHANDLE_BONE_RIGHT_THIGH @RightUpLeg", "set Rig HIPHANDLE_BONE_LEFT_THIGH @LeftUpLeg",
@@ -82,21 +85,19 @@ TEST_P(ArrivalTest, NoJointMovesThatNoMarkerOrWalkMoved) {
   RunLines(a.lines);
   EXPECT_LE(Len(HipOffMarker() + a.markersOff), 1e-9);
 
-  // Bind moves neither the rig nor a joint.
-  const Matrix rig = FindObject("Rig")->GetMg();
+  // Bind stands the rig on the ground below the hip, its markers on the joints, and moves
+  // no joint.
   const std::map<std::string, Matrix> before = Joints();
   RunLines({"press Rig HIPHANDLE_BIND"});
-  EXPECT_EQ(FindObject("Rig")->GetMg(), rig);
+  EXPECT_EQ(FindObject("Rig")->GetMg(),
+            Matrix(Vector(300, 0, -200), Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1)));
+  EXPECT_LE(Len(HipOffMarker()), 1e-9);
   const std::map<std::string, Matrix> bound = Joints();
   ExpectSame(bound, before, 0.0);
   // The first walking frame stands about where bind found the figure: the idle pose moves
-  // the hip a little. Joints bound away from their markers hang off them as bind found them,
-  // and so swing further with the pose.
+  // the hip a little.
   RunLines({"set Rig HIPHANDLE_MODE 3", "run 0 1"});
-  const bool onMarkers = a.markersOff == Vector();
-  if (onMarkers) {
-    EXPECT_LT(Len(FindObject("Hips")->GetMg().off - bound.at("Hips").off), 5.0);
-  }
+  EXPECT_LT(Len(FindObject("Hips")->GetMg().off - bound.at("Hips").off), 5.0);
   RunLines({"set Rig HIPHANDLE_SPEED 0.5", "run 2 30"});
 
   // Mode 4 reads the markers from the joints and moves none.
@@ -104,9 +105,7 @@ TEST_P(ArrivalTest, NoJointMovesThatNoMarkerOrWalkMoved) {
   const std::map<std::string, Matrix> walked = Joints();
   RunLines({"run 31 32"});
   ExpectSame(Joints(), walked, 0.0);
-  if (onMarkers) {
-    EXPECT_LE(Len(HipOffMarker()), 1e-9);
-  }
+  EXPECT_LE(Len(HipOffMarker()), 1e-9);
 
   // Back to marker editing, the joints stand in their bind pose again.
   RunLines({"set Rig HIPHANDLE_MODE 0", "run 33 34"});
@@ -115,6 +114,61 @@ TEST_P(ArrivalTest, NoJointMovesThatNoMarkerOrWalkMoved) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Arrivals, ArrivalTest, ::testing::ValuesIn(kArrivals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A parentless skeleton set up with its hips at (250, 93, -120); then its rig moved, turned,
+// re-linked or bound more than once before the last bind. The walk (every joint every 8
+// frames) is exactly the one of the rig left where set-up put it.
+struct Nudge {
+  const char* name;
+  std::vector<std::string> lines;  // after set-up, before the bind
+};
+const Nudge kNudges[] = {
+    {"MovedSideways5", {"matrix Rig 255,0,-120"}},
+    {"MovedSideways20", {"matrix Rig 270,0,-120"}},
+    {"Turned15Degrees",
+     {"matrix Rig 250,0,-120,0.9659258262890683,0,-0.25881904510252074,0,1,0,0.25881904510252074,0,"
+      "0.9659258262890683"}},
+    {"MovedThenRelinked",
+     {"matrix Rig 100,0,50", "set Rig HIPHANDLE_CHARACTER @Hips", "set Rig HIPHANDLE_BONE_LEFT_THIGH @LeftUpLeg",
+      "set Rig HIPHANDLE_BONE_LEFT_KNEE @LeftLeg", "set Rig HIPHANDLE_BONE_LEFT_FOOT @LeftFoot"}},
+    {"MovedThenAKneeRefit", {"matrix Rig 270,0,-120", "set Rig HIPHANDLE_BONE_RIGHT_KNEE @RightLeg"}},
+    {"BoundMovedBoundAgain", {"press Rig HIPHANDLE_BIND", "matrix Rig 270,0,-120"}},
+    {"BoundMovedUnbound", {"press Rig HIPHANDLE_BIND", "matrix Rig -40,0,60", "press Rig HIPHANDLE_UNBIND"}},
+};
+class NudgeTest : public ParentlessHipTest, public ::testing::WithParamInterface<Nudge> {
+ protected:
+  std::vector<std::map<std::string, Matrix>> Walk(const std::vector<std::string>& nudge) {
+    TearDown();
+    SetUp();
+    RunLines({"fps 25"});
+    RunLines(qivtest::OwnSkeletonLines({"", Vector(250, 93, -120), false}));
+    RunLines({"object Rig QIV_Rig", "set Rig HIPHANDLE_CHARACTER_TYPE 8", "set Rig HIPHANDLE_CHARACTER @Hips",
+              "press Rig HIPHANDLE_SETUP"});
+    RunLines(nudge);
+    RunLines({"press Rig HIPHANDLE_BIND", "set Rig HIPHANDLE_MODE 3", "run 0 7", "set Rig HIPHANDLE_SPEED 0.5"});
+    std::vector<std::map<std::string, Matrix>> frames;
+    for (Int32 f = 8; f < 120; f += 8) {
+      RunLines({"run " + std::to_string(f) + " " + std::to_string(f + 7)});
+      frames.push_back(Joints());
+    }
+    EXPECT_EQ(notes.str(), "");
+    return frames;
+  }
+};
+
+TEST_P(NudgeTest, TheRigMovedBeforeBindWalksAsIfItHadNotBeen) {
+  const std::vector<std::map<std::string, Matrix>> still = Walk({});
+  const std::vector<std::map<std::string, Matrix>> nudged = Walk(GetParam().lines);
+  EXPECT_EQ(FindObject("Rig")->GetMg(),
+            Matrix(Vector(250, 0, -120), Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1)));
+  for (size_t i = 0; i < still.size(); ++i) {
+    SCOPED_TRACE("frame " + std::to_string(8 * i + 15));
+    ExpectSame(nudged[i], still[i], 0.0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Nudges, NudgeTest, ::testing::ValuesIn(kNudges),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The character walking at 0.5 toward a motion object 300 to 400 units along its facing (world

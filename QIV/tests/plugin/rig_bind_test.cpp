@@ -62,20 +62,20 @@ class RigBindTest : public rigtest::RigTest {
   BaseObject* hip = nullptr;
 };
 
-// A hip without a parent is measured in the rig object's frame: the leg stands where the
-// rig does.
+// A hip without a parent is measured on the ground below it, where the rig stands here: the
+// hip joint right above the rig's origin, 2.5 in front of the default hip marker.
 TEST_F(RigBindTest, MinimalLeftLegWritesOnlyTheHipAndLeftLeg) {
-  BuildLeftLeg(nullptr, Vector(5, 0, 0));
+  BuildLeftLeg(nullptr, Vector(5, 0, -2.5));
   const std::set<Int32> changed = Press(HIPHANDLE_BIND);
 
   EXPECT_TRUE(bc->GetBool(HIPHANDLE_BOUND));
   EXPECT_EQ(rig->GetMg(), Translation(Vector(5, 0, 0)));
   EXPECT_EQ(UpdatesSentToRig(), 0);
-  ExpectNear(bc->GetMatrix(HIPHANDLE_REST_OFFSET_HIP), Matrix());
-  ExpectNear(bc->GetMatrix(HIPHANDLE_BIND_OFFSET_HIP), Matrix());
-  EXPECT_EQ(bc->GetMatrix(HIPHANDLE_BIND_ML_HIP), Translation(Vector(5, 100, 2.5)));
+  ExpectNear(bc->GetMatrix(HIPHANDLE_REST_OFFSET_HIP), Translation(Vector(0, 0, -2.5)));
+  ExpectNear(bc->GetMatrix(HIPHANDLE_BIND_OFFSET_HIP), Translation(Vector(0, 0, 2.5)));
+  EXPECT_EQ(bc->GetMatrix(HIPHANDLE_BIND_ML_HIP), Translation(Vector(5, 100, 0)));
   EXPECT_EQ(bc->GetVector(HIPHANDLE_HIPLOCAL_LEFT_THIGH), Vector(8.6, -5, -7.5));
-  EXPECT_NEAR(bc->GetFloat(HIPHANDLE_LEFT_THIGH_LENGTH), std::sqrt(1828.16), 1e-9);
+  EXPECT_NEAR(bc->GetFloat(HIPHANDLE_LEFT_THIGH_LENGTH), std::sqrt(1874.41), 1e-9);
   EXPECT_NEAR(bc->GetFloat(HIPHANDLE_LEFT_SHIN_LENGTH), std::sqrt(1946.04), 1e-9);
   EXPECT_EQ(bc->GetInt32(HIPHANDLE_MODE), 1);
 
@@ -94,8 +94,9 @@ TEST_F(RigBindTest, MinimalLeftLegWritesOnlyTheHipAndLeftLeg) {
 
 // The hip below a null at (0, 50, 0) with a set-up offset of (0, 10, 0): the joints are
 // measured in the null's frame moved up by 10, and the rig object goes there, or onto the
-// root reference when one is linked. A hip without a parent moves nothing, not even onto
-// the root reference, and is measured in the rig object's frame, offset or not.
+// root reference when one is linked. A hip without a parent takes the rig object (at (5, 0,
+// 0)) onto the ground below it, with no regard for the root reference or the offset, and
+// is measured there.
 TEST_F(RigBindTest, HipWithAParentPlacesTheRigOnTheSkeletonFrame) {
   struct Case {
     bool parent, reference;
@@ -105,7 +106,7 @@ TEST_F(RigBindTest, HipWithAParentPlacesTheRigOnTheSkeletonFrame) {
   };
   const Case cases[] = {{true, false, Vector(0, 60, 0), 1, Vector(0, 60, 0)},
                         {true, true, Vector(100, 0, 0), 1, Vector(0, 60, 0)},
-                        {false, true, Vector(5, 0, 0), 0, Vector(5, 0, 0)}};
+                        {false, true, Vector(0, 0, 2.5), 1, Vector(0, 0, 2.5)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "parent " << c.parent << ", reference " << c.reference);
     TearDown();

@@ -87,15 +87,20 @@ TEST_F(HipRefitTest, SpineRefitWithoutSpineJointsOnlyMovesTheRig) {
   EXPECT_TRUE(changed.empty());
 }
 
-// Without a parent the markers are measured in the rig object's frame, which stays: the
-// hip marker is drawn on the hip joint wherever the rig stands.
-TEST_F(HipRefitTest, HipWithoutParentLeavesTheRig) {
-  BaseObject* top = Joint(Vector(0, 100, 0));
-  rig->SetMg(At(Vector(7, 0, 0)));
+// Without a parent the rig object, moved and turned, goes back onto the ground below the
+// hip with the world's axes, and the markers are measured there; the root reference and
+// the set-up offset play no part. Once there, a refit moves nothing and sends nothing.
+TEST_F(HipRefitTest, HipWithoutParentPutsTheRigBelowIt) {
+  BaseObject* top = Joint(Vector(30, 100, -20));
+  SetLink(HIPHANDLE_ROOT_REFERENCE, parent);
+  rig->SetMg(Matrix(Vector(7, 0, 0), Vector(0, 0, -1), Vector(0, 1, 0), Vector(1, 0, 0)));
   SetLink(HIPHANDLE_CHARACTER, top);
-  EXPECT_EQ(rig->GetMg().off, Vector(7, 0, 0));
-  EXPECT_EQ(UpdateMessages(), 0);
-  EXPECT_EQ(Get(HIPHANDLE_MARKER_HIP), Vector(-7, 100, 0));
+  EXPECT_EQ(rig->GetMg(), At(Vector(30, 0, -20)));
+  EXPECT_EQ(UpdateMessages(), 1);
+  EXPECT_EQ(Get(HIPHANDLE_MARKER_HIP), Vector(0, 100, 0));
+  SetLink(HIPHANDLE_CHARACTER, top);
+  EXPECT_EQ(rig->GetMg(), At(Vector(30, 0, -20)));
+  EXPECT_EQ(UpdateMessages(), 1);
 }
 
 TEST_F(RigRefitTest, ThighsGiveTheHipFrame) {

@@ -8,7 +8,6 @@
 #include "frame_axes.h"
 #include "hiphandle.h"
 #include "ohiphandle.h"
-#include "setup/skeleton_root.h"
 
 namespace hiphandle {
 namespace {
@@ -173,15 +172,8 @@ void HipHandle::FitMarkersToBones(BaseObject* op, BaseContainer* bc, BaseDocumen
 
   // A hip joint without a parent takes the rig object for its root: the rig goes onto the
   // ground below the hip, and the markers it carries stand where the joints stand.
-  Matrix frame;
-  if (hip->GetUp()) {
-    frame = SkeletonFrame(op, hip, characterType, setupOffset);
-    LineUpRig(op, hip, bc->GetObjectLink(HIPHANDLE_ROOT_REFERENCE, doc), frame);
-  } else {
-    frame = GroundBelow(hip);
-    PlaceRig(op, frame);
-  }
-
+  const Matrix frame =
+      PlaceRigOnSkeleton(op, hip, bc->GetObjectLink(HIPHANDLE_ROOT_REFERENCE, doc), characterType, setupOffset);
   Fitter f{*bc, doc, ~frame};
   FitAlternativeRoot(f, hip, characterType);
   const Vector h = f.Position(hip);

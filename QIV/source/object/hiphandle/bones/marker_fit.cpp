@@ -2,6 +2,7 @@
 
 #include "frame_axes.h"
 #include "ohiphandle.h"
+#include "setup/skeleton_root.h"
 
 namespace hiphandle {
 
@@ -49,6 +50,18 @@ void PlaceRig(BaseObject* op, const Matrix& frame) {
   if (op->GetMg() == frame) return;
   op->SetMg(frame);
   op->Message(MSG_UPDATE);
+}
+
+Matrix PlaceRigOnSkeleton(BaseObject* op, BaseObject* hip, const BaseObject* rootReference, Int32 characterType,
+                          const Vector& setupOffset) {
+  if (!hip->GetUp()) {
+    const Matrix ground = GroundBelow(hip);
+    PlaceRig(op, ground);
+    return ground;
+  }
+  const Matrix frame = SkeletonFrame(op, hip, characterType, setupOffset);
+  LineUpRig(op, hip, rootReference, frame);
+  return frame;
 }
 
 void FitJointKeepingPole(BaseContainer& bc, Int32 joint, Int32 pole, const Vector& position) {

@@ -60,6 +60,13 @@ void LineUpRig(BaseObject* op, const BaseObject* hip, const BaseObject* rootRefe
 // already.
 void PlaceRig(BaseObject* op, const Matrix& frame);
 
+// Stands the rig object where fitting, bind and the refits measure the joints, and gives
+// that frame. A hip with a parent: the skeleton frame (the rig on it, or on the root
+// reference), as `LineUpRig` does. A hip without one: the ground below the hip with the
+// world's axes, wherever the rig was moved since, so its markers come back onto the joints.
+Matrix PlaceRigOnSkeleton(BaseObject* op, BaseObject* hip, const BaseObject* rootReference, Int32 characterType,
+                          const Vector& setupOffset);
+
 // joint := position; pole := position + 15 * n(old pole - old joint): the pole keeps its
 // direction from the joint at 15 units.
 void FitJointKeepingPole(BaseContainer& bc, Int32 joint, Int32 pole, const Vector& position);

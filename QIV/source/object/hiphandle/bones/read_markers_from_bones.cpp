@@ -125,7 +125,8 @@ void HipHandle::ReadMarkersFromBones(BaseObject* op, BaseContainer* bc, BaseDocu
   using namespace hiphandle;
   BaseObject* hip = bc->GetObjectLink(HIPHANDLE_CHARACTER, doc);
   if (!hip) return;
-  // Against the hip joint's parent alone, or the rig object's frame for a hip without one.
+  // Against the hip joint's parent alone, or, for a hip without one, the rig object's frame
+  // where bind put it.
   const Matrix frame = SkeletonFrame(op, hip, 0, Vector());
   LineUpRig(op, hip, bc->GetObjectLink(HIPHANDLE_ROOT_REFERENCE, doc), frame);
 

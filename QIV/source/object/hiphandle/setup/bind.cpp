@@ -9,7 +9,6 @@
 #include "ohiphandle.h"
 #include "setup/bind_data.h"
 #include "setup/bind_frames.h"
-#include "setup/skeleton_root.h"
 
 namespace hiphandle {
 namespace {
@@ -271,10 +270,10 @@ void Bind(const MessageContext& m) {
     bc.SetMatrix(HIPHANDLE_BIND_ML_ROOT_REFERENCE, reference->GetMl());
   KeepHipAncestors(bc, hip);
 
-  // The skeleton frame R (the rig object's own for a hip without a parent, which moves
-  // nothing).
-  const Matrix r = SkeletonFrame(m.op, hip, bc.GetInt32(HIPHANDLE_CHARACTER_TYPE), m.setupOffset);
-  LineUpRig(m.op, hip, m.Link(HIPHANDLE_ROOT_REFERENCE), r);
+  // The skeleton frame R. A hip without a parent is measured on the ground below it, where
+  // set-up stood the rig: a rig moved since comes back there, its markers onto the joints.
+  const Matrix r = PlaceRigOnSkeleton(m.op, hip, m.Link(HIPHANDLE_ROOT_REFERENCE),
+                                      bc.GetInt32(HIPHANDLE_CHARACTER_TYPE), m.setupOffset);
   BindPass p{m, bc, ~r, Matrix(), Matrix()};
   BindHip(p, hip);
   for (const LegSide& leg : kLegSides) BindLeg(p, leg);

@@ -9,7 +9,6 @@
 #include "frame_axes.h"
 #include "hiphandle_message.h"
 #include "ohiphandle.h"
-#include "setup/skeleton_root.h"
 
 namespace hiphandle {
 namespace {
@@ -28,19 +27,13 @@ struct Refit {
 // True when every required link is set. Then the rig frame is the hip joint's immediate
 // parent, whatever the character type (type 0 asks for exactly that), moved by the
 // set-up offset; the rig object is lined up with it. A hip joint without a parent is
-// measured in the rig object's frame, which stays where it is; without a hip joint the
-// frame is the identity.
+// measured on the ground below it, where the rig object is put, as set-up does; without a
+// hip joint the frame is the identity.
 bool BeginRefit(const MessageContext& m, std::initializer_list<Int32> required, Matrix& toRig) {
   for (Int32 id : required)
     if (!m.Link(id)) return false;
   BaseObject* hip = m.Link(HIPHANDLE_CHARACTER);
-  if (!hip) {
-    toRig = Matrix();
-    return true;
-  }
-  const Matrix frame = SkeletonFrame(m.op, hip, 0, m.setupOffset);
-  LineUpRig(m.op, hip, m.Link(HIPHANDLE_ROOT_REFERENCE), frame);
-  toRig = ~frame;
+  toRig = hip ? ~PlaceRigOnSkeleton(m.op, hip, m.Link(HIPHANDLE_ROOT_REFERENCE), 0, m.setupOffset) : Matrix();
   return true;
 }
 
