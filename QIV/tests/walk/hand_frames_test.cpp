@@ -48,9 +48,11 @@ TEST_F(HandFramesTest, WithoutActionTheHandBendsByTheSpeedCurve) {
   ExpectNear(M(HIPHANDLE_POSE_RIGHT_HAND_FRAME).off, Mirror(frame.off));
 }
 
-// The hand stage builds its own chest frame across the rig's x axis. Only where that frame
-// loses an axis (the chest facing along x) or turns over against the arm stage's chest frame
-// (the chest turned past a quarter) do the arms go into the arm stage's frame instead.
+// The hand stage builds its own chest frame across the rig's x axis. Where that frame loses
+// an axis (the chest facing along x) or the chest's own x has turned a quarter or more from
+// the rig's x, the arms go into the arm stage's frame instead (over the last 30 degrees
+// before the quarter the hand stage blends from one to the other). An arm stage frame
+// without axes (the chest side point on the chest's z line) leaves the hand stage's own.
 struct HandChestCase {
   const char* name;
   Vector front, side;  // chest front and side points, offsets from the chest
@@ -62,6 +64,7 @@ const HandChestCase kHandChests[] = {
     {"FacingAlongX", Vector(-45, 0, 0), Vector(0, 0, -45), true},
     {"TurnedAHalf", Vector(0, 0, 45), Vector(-45, 0, 0), true},
     {"TurnedTwoThirdsOfAHalf", Vector(-39, 0, 22.5), Vector(-22.5, 0, -39), true},
+    {"ArmStageFrameWithoutAxes", Vector(0, 0, -45), Vector(0, 0, 45), false},
 };
 class HandChestTest : public HandFramesTest, public ::testing::WithParamInterface<HandChestCase> {};
 

@@ -1,6 +1,7 @@
 // The whole walk cycle evaluated frame by frame: every id of the solved pose written on
 // every walking frame, controllers pulling, fingers by speed, and a long random soak that
 // must never write a NaN or an infinity.
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -69,6 +70,37 @@ class WalkPoseTest : public WalkTest {
   }
   void Place(BaseObject* op, const Vector& local) {
     op->SetMg(bc->GetMatrix(HIPHANDLE_BASE_MATRIX) * Matrix(local, Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1)));
+  }
+
+  // The hands as the chest frame across the rig's x axis places them (z back from the chest
+  // front point, y across the rig's x), no controller on the arms and no arm action: the
+  // arms rebuilt from the published pose, each hand aiming at the wrist plus the bend offset
+  // of the speed curve.
+  struct Hand {
+    Vector wrist, tip;
+  };
+  Hand HandAcrossTheRigsX(Int32 side, Float speed) const {
+    const Vector pc = V(HIPHANDLE_POSE_CHEST_POINT);
+    const Vector z = Normalize(pc - V(HIPHANDLE_POSE_POINT_10568));
+    const Vector y = Normalize(Cross(z, Vector(1, 0, 0)));
+    const Matrix chest(pc, Normalize(Cross(y, z)), y, z);
+    const Float bend = CurveValue(*bc, HIPHANDLE_HAND_BEND_CURVE, ClampValue((speed - 0.1) / 0.9, 0.0, 1.0));
+    const ArmChain arm =
+        BuildArmChain(chest, V(HIPHANDLE_POSE_LEFT_SHOULDER + side), V(HIPHANDLE_POSE_LEFT_ELBOW + side),
+                      V(HIPHANDLE_POSE_LEFT_WRIST + side), V(HIPHANDLE_POSE_LEFT_FOREARM_TWIST + side), 24, 24);
+    return {arm.wrist, arm.wrist + BentHandOffset(arm, bend, V(HIPHANDLE_PREF_10608), side == 0 ? 1.0 : -1.0)};
+  }
+
+  // A rotation-only IK Chest controller, turned by Turn to the axes of `axes` at the chest
+  // marker.
+  BaseObject* TurningChest(Float weight = 1.0) {
+    BaseObject* chest = Controller(HIPHANDLE_IK_CHEST, Vector(), weight);
+    chest->GetDataInstance()->SetBool(IKCTRL_USE_POSITION, false);
+    chest->GetDataInstance()->SetBool(IKCTRL_USE_ROTATION, true);
+    return chest;
+  }
+  void Turn(BaseObject* chest, const Matrix& axes) {
+    chest->SetMg(bc->GetMatrix(HIPHANDLE_BASE_MATRIX) * Matrix(V(HIPHANDLE_MARKER_CHEST), axes.v1, axes.v2, axes.v3));
   }
 };
 
@@ -184,7 +216,7 @@ TEST_F(WalkPoseTest, ArmActionsPlayByTheirTiming) {
 
 // Plain walking and running, no controller: the hand stage rebuilds the arms in its own
 // chest frame (z back from the chest front point, y across the rig's x axis), and each hand
-// aims at the wrist plus the bend offset of the speed curve.
+// aims at the wrist plus the bend offset of the speed curve, to the last bit.
 TEST_F(WalkPoseTest, HandStageBuildsItsChestFrameAcrossTheRigsX) {
   bc->SetVector(HIPHANDLE_PREF_10608, Vector(2, 0, 3));
   for (Float speed : {0.5, 1.0}) {
@@ -192,20 +224,12 @@ TEST_F(WalkPoseTest, HandStageBuildsItsChestFrameAcrossTheRigsX) {
     StartAt(speed);
     for (Int32 frame = 1; frame <= 30; ++frame) {
       Frame(frame);
-      const Vector pc = V(HIPHANDLE_POSE_CHEST_POINT);
-      const Vector z = Normalize(pc - V(HIPHANDLE_POSE_POINT_10568));
-      const Vector y = Normalize(Cross(z, Vector(1, 0, 0)));
-      const Matrix chest(pc, Normalize(Cross(y, z)), y, z);
-      const Float bend = CurveValue(*bc, HIPHANDLE_HAND_BEND_CURVE, ClampValue((speed - 0.1) / 0.9, 0.0, 1.0));
       for (Int32 side = 0; side < 2; ++side) {
-        const ArmChain arm = BuildArmChain(chest, V(HIPHANDLE_POSE_LEFT_SHOULDER + side),
-                                           V(HIPHANDLE_POSE_LEFT_ELBOW + side), V(HIPHANDLE_POSE_LEFT_WRIST + side),
-                                           V(HIPHANDLE_POSE_LEFT_FOREARM_TWIST + side), 24, 24);
-        const Vector tip = arm.wrist + BentHandOffset(arm, bend, V(HIPHANDLE_PREF_10608), side == 0 ? 1.0 : -1.0);
-        ExpectNear(V(HIPHANDLE_POSE_LEFT_HAND + side), tip, 1e-9);
+        const Hand expected = HandAcrossTheRigsX(side, speed);
+        EXPECT_EQ(V(HIPHANDLE_POSE_LEFT_HAND + side), expected.tip);
         const Matrix hand = bc->GetMatrix(HIPHANDLE_POSE_LEFT_HAND_FRAME + side);
-        ExpectNear(hand.off, arm.wrist, 1e-9);
-        ExpectNear(hand.v3, Normalize(tip - arm.wrist), 1e-9);
+        EXPECT_EQ(hand.off, expected.wrist);
+        EXPECT_EQ(hand.v3, Normalize(expected.tip - expected.wrist));
       }
     }
   }
@@ -213,11 +237,11 @@ TEST_F(WalkPoseTest, HandStageBuildsItsChestFrameAcrossTheRigsX) {
 
 // An IK Chest controller turning the chest about y (rotation only, full weight): the hand
 // stage rebuilds the arms in the chest frame the arm stage uses, so its wrists stay on the
-// arm stage's wrists however far the chest turns, and up to 89 degrees the hand tips are
-// those of the earlier frame across the rig's x axis (recorded from it).
+// arm stage's wrists however far the chest turns. Well below a quarter turn the hand tips
+// are to the last bit those of the frame across the rig's x axis (recorded from it).
 struct ChestTurnCase {
   Float degrees;
-  Bool recorded;  // the hand tips below were recorded with the earlier frame
+  Bool recorded;  // the hand tips below were recorded with the frame across the rig's x
   Vector left_tip, right_tip;
 };
 const ChestTurnCase kChestTurns[] = {
@@ -225,8 +249,7 @@ const ChestTurnCase kChestTurns[] = {
      Vector(-13.641649351369043, 83.720705009905316, -29.401406096068904)},
     {45, true, Vector(15.788038065740045, 90.163630497776012, -47.860769186534171),
      Vector(-13.896796954058988, 84.236106132666066, -29.132686161753238)},
-    {89, true, Vector(19.041722984726583, 91.576237857672623, -44.391725759567734),
-     Vector(-16.426779783868177, 88.330908849215092, -25.427963156722221)},
+    {89, false, Vector(), Vector()},
     {90, false, Vector(), Vector()},
     {120, false, Vector(), Vector()},
     {180, false, Vector(), Vector()},
@@ -236,14 +259,11 @@ TEST_F(WalkPoseTest, HandStageTakesTheArmStagesChestFrame) {
   for (const ChestTurnCase& c : kChestTurns) {
     SCOPED_TRACE(c.degrees);
     StartAt(0.7);
-    BaseObject* chest = Controller(HIPHANDLE_IK_CHEST, Vector());
-    chest->GetDataInstance()->SetBool(IKCTRL_USE_POSITION, false);
-    chest->GetDataInstance()->SetBool(IKCTRL_USE_ROTATION, true);
+    BaseObject* chest = TurningChest();
     // Exact at the quarter turns, where the frame across the rig's x axis lost an axis.
     const Float a = c.degrees * PI / 180;
     const Float cs = c.degrees == 90 ? 0.0 : std::cos(a), sn = c.degrees == 180 ? 0.0 : std::sin(a);
-    const Matrix turn(V(HIPHANDLE_MARKER_CHEST), Vector(cs, 0, -sn), Vector(0, 1, 0), Vector(sn, 0, cs));
-    chest->SetMg(bc->GetMatrix(HIPHANDLE_BASE_MATRIX) * turn);
+    Turn(chest, Matrix(Vector(), Vector(cs, 0, -sn), Vector(0, 1, 0), Vector(sn, 0, cs)));
     Frame(1);
     const Matrix arm_chest =
         ChestFrame(V(HIPHANDLE_POSE_CHEST_POINT), V(HIPHANDLE_POSE_POINT_10568), V(HIPHANDLE_POSE_POINT_10573));
@@ -258,12 +278,89 @@ TEST_F(WalkPoseTest, HandStageTakesTheArmStagesChestFrame) {
       EXPECT_NEAR(Len(hand.v2), 1, 1e-12);
     }
     if (c.recorded) {
-      ExpectNear(V(HIPHANDLE_POSE_LEFT_HAND), c.left_tip, 1e-9);
-      ExpectNear(V(HIPHANDLE_POSE_RIGHT_HAND), c.right_tip, 1e-9);
+      EXPECT_EQ(V(HIPHANDLE_POSE_LEFT_HAND), c.left_tip);
+      EXPECT_EQ(V(HIPHANDLE_POSE_RIGHT_HAND), c.right_tip);
     }
     bc->SetLink(HIPHANDLE_IK_CHEST, nullptr);
   }
 }
+
+// The angle in degrees between two hand frames (rotation only).
+Float TurnBetween(const Matrix& a, const Matrix& b) {
+  const Float c = (Dot(a.v1, b.v1) + Dot(a.v2, b.v2) + Dot(a.v3, b.v3) - 1) / 2;
+  return std::acos(ClampValue(c, -1.0, 1.0)) * 180 / PI;
+}
+
+// The largest of `steps` over their median.
+Float LargestOverTypical(std::vector<Float> steps) {
+  std::sort(steps.begin(), steps.end());
+  return steps.back() / steps[steps.size() / 2];
+}
+
+// An IK Chest controller (rotation only) turning the chest by quarter degrees from 40 to
+// 180: about y, upright and leaning, and rolling the chest onto its side about its z. As
+// long as the chest's own x stays within 60 degrees of the rig's x, the hands are to the
+// last bit those of the chest frame across the rig's x. From there to where that frame
+// turns over (the chest's x a quarter turn from the rig's) the hand stage blends into the
+// arm stage's chest frame: no step of a hand tip or a hand frame is more than a small
+// multiple of the typical (median) step. Rolling asks the most: the frame across the rig's
+// x ignores the roll, so over the band it catches up a quarter turn, three times the pace
+// of the chest.
+struct ChestSweepCase {
+  const char* name;
+  Bool roll;     // about the chest's z, else about y
+  Float lean;    // forward, in degrees, before the turn
+  Float weight;  // of the controller
+  Float bound;   // largest step over the median step
+};
+const ChestSweepCase kChestSweeps[] = {
+    {"Upright", false, 0, 1, 4},   {"LeaningForward", false, 10, 1, 4}, {"LeaningBack", false, -10, 1, 4},
+    {"PartWeight", false, 0, 0.6, 4}, {"OnItsSide", true, 0, 1, 20},
+};
+class ChestSweepTest : public WalkPoseTest, public ::testing::WithParamInterface<ChestSweepCase> {};
+
+TEST_P(ChestSweepTest, HandsMoveOnWhereTheHandStageChangesFrames) {
+  const ChestSweepCase& c = GetParam();
+  StartAt(0.7);
+  Frame(1);
+  BaseObject* chest = TurningChest(c.weight);
+  const Float e = c.lean * PI / 180;
+  const Vector lean_y(0, std::cos(e), -std::sin(e)), lean_z(0, std::sin(e), std::cos(e));
+  std::vector<Float> tip_steps, turn_steps;
+  Vector tips[2];
+  Matrix hands[2];
+  Float across = 1;
+  for (Int32 step = 0; step <= 560; ++step) {
+    const Float a = (40 + 0.25 * step) * PI / 180, cs = std::cos(a), sn = std::sin(a);
+    auto turn = [&](const Vector& v) { return Vector(v.x * cs + v.z * sn, v.y, v.z * cs - v.x * sn); };
+    Turn(chest, c.roll ? Matrix(Vector(), Vector(cs, sn, 0), Vector(-sn, cs, 0), Vector(0, 0, 1))
+                       : Matrix(Vector(), turn(Vector(1, 0, 0)), turn(lean_y), turn(lean_z)));
+    Again();
+    // The cosine of the angle between the chest's x and the rig's x.
+    across =
+        ChestFrame(V(HIPHANDLE_POSE_CHEST_POINT), V(HIPHANDLE_POSE_POINT_10568), V(HIPHANDLE_POSE_POINT_10573)).v1.x;
+    for (Int32 side = 0; side < 2; ++side) {
+      const Vector tip = V(HIPHANDLE_POSE_LEFT_HAND + side);
+      const Matrix hand = bc->GetMatrix(HIPHANDLE_POSE_LEFT_HAND_FRAME + side);
+      if (across >= 0.5) {
+        const Hand expected = HandAcrossTheRigsX(side, 0.7);
+        EXPECT_EQ(tip, expected.tip) << step;
+        EXPECT_EQ(hand.off, expected.wrist) << step;
+      }
+      if (step > 0) {
+        tip_steps.push_back(Len(tip - tips[side]));
+        turn_steps.push_back(TurnBetween(hand, hands[side]));
+      }
+      tips[side] = tip;
+      hands[side] = hand;
+    }
+  }
+  EXPECT_LT(across, 0.0);  // turned over at the end
+  EXPECT_LE(LargestOverTypical(tip_steps), c.bound);
+  EXPECT_LE(LargestOverTypical(turn_steps), c.bound);
+}
+INSTANTIATE_TEST_SUITE_P(Chests, ChestSweepTest, ::testing::ValuesIn(kChestSweeps),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Thousands of frames with random speeds, climbs, overrides, controllers and weights: no
 // parameter of the rig or of a controller ever holds a NaN or an infinity.

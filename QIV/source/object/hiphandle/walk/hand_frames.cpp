@@ -89,18 +89,36 @@ Vector HandTip(const WalkState& w, const ArmChain& f, Side side, Float bend) {
   return tip;
 }
 
+// The hand stage's chest frame blends into the arm stage's while the chest's x (the arm
+// stage's) turns from 60 to 90 degrees away from the rig's x axis; this is the cosine of the
+// angle where the blend starts. Over the band the frame may have to roll up to a quarter
+// turn (a chest rolled onto its side), three times the chest's own pace; a narrower band
+// makes the hands snap round.
+constexpr Float kBlendStartCos = 0.5;
+
 // The chest frame the hand stage rebuilds the arms in: z back from the chest front point, y
-// across the rig's x axis (where the trunk and arm stages take the chest side point). Where
-// that frame loses an axis, or turns over (its x toward the chest's right, against the arm
-// stage's chest x), as it does once the chest turns a quarter or more, it takes the arm
-// stage's chest frame, so the wrists stay on the arm stage's however far the chest turns.
+// across the rig's x axis (where the trunk and arm stages take the chest side point). As the
+// chest's x turns a quarter away from the rig's x, that frame rolls ever faster, then turns
+// over or loses an axis; from there on the hand stage takes the arm stage's chest frame, so
+// the wrists stay on the arm stage's however far the chest turns. Over the band before the
+// quarter the axis the frame is built across turns from the rig's x to the chest's own x,
+// so the hands move on smoothly from one frame to the other. An arm stage frame without
+// axes leaves the hand stage's own.
 Matrix HandStageChestFrame(const WalkState& w) {
+  const Vector rigX(1, 0, 0);
   const Vector z = Normalize(w.chest - w.chest_front);
-  const Vector y = Normalize(Cross(z, Vector(1, 0, 0)));
+  const Vector y = Normalize(Cross(z, rigX));
   const Vector x = Normalize(Cross(y, z));
   const Vector none;
-  if (x == none || y == none || z == none || Dot(x, w.chest_frame.v1) < 0.0) return w.chest_frame;
-  return Matrix(w.chest, x, y, z);
+  if (x == none || y == none || z == none) return w.chest_frame;
+  const Vector& chestX = w.chest_frame.v1;
+  const Float across = chestX.x;  // cosine of the angle between the chest's x and the rig's
+  if (across >= kBlendStartCos || chestX == none) return Matrix(w.chest, x, y, z);
+  if (across <= 0.0) return w.chest_frame;
+  const Vector by = Normalize(Cross(z, Lerp(rigX, chestX, 1.0 - across / kBlendStartCos)));
+  const Vector bx = Normalize(Cross(by, z));
+  if (bx == none || by == none) return w.chest_frame;
+  return Matrix(w.chest, bx, by, z);
 }
 
 // The hand frame: at the wrist, z toward the hand tip, x across the wrist frame's y.

@@ -90,7 +90,7 @@ struct WalkState {
   Vector chest_front;
   Vector chest_side;
   // The chest frame of the trunk points as the controller stage leaves them: the arm stage
-  // places the shoulders in it, the hand stage where its own chest frame fails.
+  // places the shoulders in it, the hand stage as the chest turns a quarter from the rig's x.
   Matrix chest_frame;
 
   // Head points, placed from the chest frame.
