@@ -1,7 +1,7 @@
 // Fuzz target of the rig's settings-file loader: the input bytes are a file that goes
 // through ReadLine, the line parsers and the entry application, once as a "pref" file and
 // once as a "walk" file. Beyond crashes and sanitizer reports it checks that whatever was
-// loaded is saved and loaded back to exactly the same values.
+// loaded is saved and loaded back to exactly the same values, every saved line loading.
 #include <unistd.h>
 
 #include <cmath>
@@ -38,11 +38,12 @@ void WriteAll(const std::string& path, const uint8_t* data, size_t size) {
   std::fclose(f);
 }
 
-void Load(HipHandle& rig, const std::string& path, const SettingsFile& kind, BaseContainer& bc) {
+hiphandle::LoadReport Load(HipHandle& rig, const std::string& path, const SettingsFile& kind, BaseContainer& bc) {
   BaseFile* file = BaseFile::Alloc();
   if (!file || !file->Open(Filename(path.c_str()), FILEOPEN_READ)) __builtin_trap();
-  hiphandle::ReadEntries(rig, file, kind, bc);
+  const hiphandle::LoadReport report = hiphandle::ReadEntries(rig, file, kind, bc);
   BaseFile::Free(file);
+  return report;
 }
 
 void Save(HipHandle& rig, const std::string& path, const SettingsFile& kind, const BaseContainer& bc) {
@@ -79,7 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Load(rig, kInput, *kind, loaded);
     Save(rig, kSaved, *kind, loaded);
     BaseContainer reloaded;
-    Load(rig, kSaved, *kind, reloaded);
+    const hiphandle::LoadReport report = Load(rig, kSaved, *kind, reloaded);
+    if (report.linesRead != static_cast<Int32>(kind->entries.size()) || report.skipped != 0 || report.tooLong)
+      __builtin_trap();
     for (const SettingsEntry& e : kind->entries)
       if (!SameEntry(loaded, reloaded, e)) __builtin_trap();
   }

@@ -37,19 +37,24 @@ struct OpenFile {
   BaseFile* file;
 };
 
-// Every line ReadLine gives for a file holding `bytes`.
-std::vector<std::string> ReadAllLines(HipHandle& rig, const std::string& bytes) {
+// Every line ReadLine gives for a file holding `bytes`, reading at most `limit` bytes.
+std::vector<std::string> ReadAllLines(HipHandle& rig, const std::string& bytes, hiphandle::ReadBudget& budget) {
   const std::string path = TempPath("read");
   std::ofstream(path, std::ios::binary) << bytes;
   OpenFile f(path, FILEOPEN_READ);
   std::vector<std::string> lines;
   String line("untouched");
-  while (rig.ReadLine(f.file, line)) {
+  while (rig.ReadLine(f.file, line, budget)) {
     lines.push_back(line.GetStd());
     line = String("untouched");
   }
   EXPECT_EQ(line.GetStd(), "untouched");
   return lines;
+}
+
+std::vector<std::string> ReadAllLines(HipHandle& rig, const std::string& bytes) {
+  hiphandle::ReadBudget budget{1 << 20};
+  return ReadAllLines(rig, bytes, budget);
 }
 
 class SettingsLinesTest : public ::testing::Test {
@@ -79,6 +84,12 @@ const VectorLineCase kVectorLines[] = {
     {"1 2 3x ", false, {}},    // a number with a tail
     {"1\n 2 3 ", false, {}},   // an LF is part of the token
     {"", false, {}},
+    // Numbers that are not finite: the whole line is left, as for any token that is no number.
+    {"nan 2 3 ", false, {}},
+    {"1 inf 3 ", false, {}},
+    {"1 2 -inf ", false, {}},
+    {"1 2 1e400 ", false, {}},
+    {"1 2 3 nan ", true, {1, 2, 3}},  // behind the third number: ignored
 };
 
 TEST_F(SettingsLinesTest, VectorLines) {
@@ -101,6 +112,8 @@ const FloatLineCase kFloatLines[] = {
     {"7 ", true, 7},          {"-0.5 ", true, -0.5},    {"1 2 3 ", true, 1},
     {"19.0 junk", true, 19},  {"7", false, 0},          {" 7 ", false, 0},
     {"abc ", false, 0},       {"1e400 ", false, 0},     {"", false, 0},
+    {"nan ", false, 0},       {"inf ", false, 0},       {"-inf ", false, 0},
+    {"2 nan ", true, 2},
 };
 
 TEST_F(SettingsLinesTest, FloatLines) {
@@ -110,14 +123,6 @@ TEST_F(SettingsLinesTest, FloatLines) {
     EXPECT_EQ(rig.ParseFloatLine(String(c.line), v), c.ok);
     EXPECT_EQ(v, c.ok ? c.v : -7.0);
   }
-}
-
-TEST_F(SettingsLinesTest, NonFiniteNumbersReadBack) {
-  Float x = 0.0, y = 0.0, z = 0.0;
-  ASSERT_TRUE(rig.ParseVectorLine(String("nan inf -inf "), x, y, z));
-  EXPECT_TRUE(std::isnan(x));
-  EXPECT_EQ(y, std::numeric_limits<Float>::infinity());
-  EXPECT_EQ(z, -std::numeric_limits<Float>::infinity());
 }
 
 struct ReadCase {
@@ -146,6 +151,35 @@ TEST_F(SettingsLinesTest, ReadLineSplitsAtCrAndSkipsOneLf) {
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(ReadAllLines(rig, c.bytes), c.lines);
+  }
+}
+
+// ReadLine reads no byte beyond its allowance: a line that needs more ends where the
+// allowance did and says so. The LF of a line end is not looked for once the allowance is
+// gone, and a byte looked at and given back is not spent.
+TEST_F(SettingsLinesTest, ReadLineKeepsToItsAllowance) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    Int64 allowance;
+    std::vector<std::string> lines;
+    bool ranOut;
+    Int64 left;
+  } cases[] = {
+      {"enough", "1 \r\n2 \r\n", 100, {"1 ", "2 "}, false, 92},
+      {"exactly the first line", "1 \r\n2 \r\n", 4, {"1 "}, true, 0},
+      {"up to the CR", "1 \r\n2 \r\n", 3, {"1 "}, true, 0},
+      {"inside the first line", "1 \r\n2 \r\n", 2, {"1 "}, true, 0},
+      {"CR only, the next byte given back", "1 \r2 \r", 4, {"1 ", "2"}, true, 0},
+      {"a long line without line end", std::string(5000, 'z'), 300, {std::string(100, 'z')}, true, 0},
+      {"nothing allowed", "1 \r\n", 0, {}, true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    hiphandle::ReadBudget budget{c.allowance};
+    EXPECT_EQ(ReadAllLines(rig, c.bytes, budget), c.lines);
+    EXPECT_EQ(budget.ranOut, c.ranOut);
+    EXPECT_EQ(budget.left, c.left);
   }
 }
 
@@ -202,7 +236,10 @@ TEST_F(SettingsLinesTest, EntryListsReadBackExactly) {
     BaseContainer read;
     {
       OpenFile f(path, FILEOPEN_READ);
-      hiphandle::ReadEntries(rig, f.file, *kind, read);
+      const hiphandle::LoadReport report = hiphandle::ReadEntries(rig, f.file, *kind, read);
+      EXPECT_EQ(report.linesRead, static_cast<Int32>(kind->entries.size()));
+      EXPECT_EQ(report.skipped, 0);
+      EXPECT_FALSE(report.tooLong);
     }
     for (const hiphandle::SettingsEntry& e : kind->entries) {
       SCOPED_TRACE(e.id);
@@ -212,6 +249,29 @@ TEST_F(SettingsLinesTest, EntryListsReadBackExactly) {
         case hiphandle::EntryKind::Bool: EXPECT_EQ(read.GetBool(e.id), true); break;
       }
     }
+  }
+}
+
+// A load reads at most a few kilobytes more than the longest file a save writes: every
+// number at its longest text (a sign, 17 digits, the point and a three-digit exponent).
+TEST_F(SettingsLinesTest, ReadLimitHoldsTheLongestFileWithKilobytesToSpare) {
+  const Float longest = -std::numeric_limits<Float>::min();
+  ASSERT_EQ(String::FloatToString(longest, -1, 1, false, '0').GetStd(), "-2.2250738585072014e-308");
+  for (const hiphandle::SettingsFile* kind : {&hiphandle::kPrefFile, &hiphandle::kWalkFile}) {
+    SCOPED_TRACE(kind->suffix);
+    BaseContainer written;
+    for (const hiphandle::SettingsEntry& e : kind->entries) {
+      if (e.kind == hiphandle::EntryKind::Vector) written.SetVector(e.id, Vector(longest));
+      if (e.kind == hiphandle::EntryKind::Float) written.SetFloat(e.id, longest);
+    }
+    const std::string path = TempPath("longest");
+    {
+      OpenFile f(path, FILEOPEN_WRITE);
+      EXPECT_TRUE((rig.*kind->save)(f.file, written));
+    }
+    const Int64 size = static_cast<Int64>(ReadFile(path).size());
+    EXPECT_GE(hiphandle::ReadLimit(*kind) - size, 1024);
+    EXPECT_LE(hiphandle::ReadLimit(*kind) - size, 4096);
   }
 }
 

@@ -27,6 +27,8 @@ class Filename {
   bool Content() const { return path_.Content(); }
   // Name with an extra suffix, e.g. "a.pref" + ".tmp".
   Filename operator+(const String& tail) const { return Filename(path_ + tail); }
+  // The folder part ("/a/b" of "/a/b/c.pref"); empty for a bare name.
+  Filename GetDirectory() const;
 
   // Asks the user for a file (the host program answers from its queue of scripted
   // answers). On save, `forceSuffix` is appended when the answer lacks it. False when
@@ -42,7 +44,8 @@ class Filename {
 Bool GeFRename(const Filename& from, const Filename& to);
 // Deletes a file; false when it does not exist or cannot be deleted.
 Bool GeFKill(const Filename& name);
-Bool GeFExist(const Filename& name);
+// A file, or with `isFolder` a folder, of that name is there.
+Bool GeFExist(const Filename& name, Bool isFolder = false);
 
 // A file of bytes. Free closes it.
 class BaseFile {
@@ -54,7 +57,7 @@ class BaseFile {
   BaseFile& operator=(const BaseFile&) = delete;
 
   // Read (1) or write (2: create or truncate). The byte order and the Mac file type and
-  // creator are accepted and ignored.
+  // creator are accepted and ignored. Opening a pipe to read does not wait for a writer.
   Bool Open(const Filename& name, FILEOPEN mode = FILEOPEN_READ, FILEDIALOG dialog = FILEDIALOG_NONE,
             BYTEORDER order = BYTEORDER_INTEL, Int32 macType = 0, Int32 macCreator = 0);
   Bool Close();

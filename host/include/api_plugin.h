@@ -175,6 +175,10 @@ class AutoBitmap {
 BaseBitmap* HostLoadBitmap(const char* path, Float scale);
 void HostFreeBitmap(BaseBitmap* bitmap);
 
+// ---------------------------------------------------------------------------------------
+// The host's console, where the artist reads what a command could not do. One call, one line.
+void ConsolePrint(const String& line);
+
 // The plug-in's entry points, defined by each deliverable.
 Bool PluginStart();
 void PluginEnd();

@@ -95,6 +95,8 @@ int RunScript(const CommandLine& cl) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // What plug-ins print on the console, the artist reads on standard error.
+  hostlayer::SetConsoleSink([](const std::string& line) { std::cerr << line << "\n"; });
   CommandLine cl;
   if (!Parse(argc, argv, &cl)) return std::cerr << kUsage, kError;
   if (cl.command == "plugins") return ListPlugins(cl);

@@ -1,4 +1,7 @@
 // The scripted file selector, file-system calls and byte files.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <deque>
 #include <filesystem>
 #include <optional>
@@ -31,6 +34,17 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 bool IsFolder(const std::string& path) {
   std::error_code ec;
   return fs::is_directory(path, ec);
+}
+
+// A pipe opened the plain way waits for a writer. Opened without waiting and then made
+// blocking again, it gives what writers send and ends when none is left.
+std::FILE* OpenToRead(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  const int flags = ::fcntl(fd, F_GETFL);
+  std::FILE* file = flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 ? ::fdopen(fd, "rb") : nullptr;
+  if (!file) ::close(fd);
+  return file;
 }
 
 }  // namespace
@@ -80,6 +94,10 @@ Bool Filename::FileSelect(FILESELECTTYPE type, FILESELECT mode, const String& ti
   return answer.has_value();
 }
 
+Filename Filename::GetDirectory() const {
+  return Filename(String(fs::path(path_.GetStd()).parent_path().string()));
+}
+
 Bool GeFRename(const Filename& from, const Filename& to) {
   return std::rename(from.GetString().c_str(), to.GetString().c_str()) == 0;
 }
@@ -92,10 +110,10 @@ Bool GeFKill(const Filename& name) {
   return fs::remove(path, ec);
 }
 
-Bool GeFExist(const Filename& name) {
+Bool GeFExist(const Filename& name, Bool isFolder) {
   const std::string path = name.GetString().GetStd();
   std::error_code ec;
-  return fs::exists(path, ec) && !IsFolder(path);
+  return fs::exists(path, ec) && IsFolder(path) == isFolder;
 }
 
 BaseFile* BaseFile::Alloc() {
@@ -113,11 +131,10 @@ BaseFile::~BaseFile() { Close(); }
 Bool BaseFile::Open(const Filename& name, FILEOPEN mode, FILEDIALOG /*dialog*/, BYTEORDER /*order*/,
                     Int32 /*macType*/, Int32 /*macCreator*/) {
   Close();
-  const char* how = mode == FILEOPEN_READ ? "rb" : mode == FILEOPEN_WRITE ? "wb" : nullptr;
   const std::string path = name.GetString().GetStd();
   // fopen reads a folder on some systems; it is never a byte file.
-  if (!how || IsFolder(path)) return false;
-  file_ = std::fopen(path.c_str(), how);
+  if ((mode != FILEOPEN_READ && mode != FILEOPEN_WRITE) || IsFolder(path)) return false;
+  file_ = mode == FILEOPEN_READ ? OpenToRead(path) : std::fopen(path.c_str(), "wb");
   mode_ = mode;
   return file_ != nullptr;
 }

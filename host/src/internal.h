@@ -60,5 +60,6 @@ void FreeAllDocuments();
 
 void ResetFileHooks();
 void ResetNoiseHook();
+void ResetConsoleLines();
 
 }  // namespace hostlayer

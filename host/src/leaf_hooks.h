@@ -1,4 +1,4 @@
-// Resets of the test-hook state kept by the file and noise parts of the host layer;
+// Resets of the test-hook state kept by the file, noise and console parts of the host layer;
 // hooks::Reset() calls them.
 #pragma once
 
@@ -7,4 +7,6 @@ namespace hostlayer {
 void ResetFileHooks();
 // Turbulence uses the real noise again.
 void ResetNoiseHook();
+// Forgets the console lines kept so far.
+void ResetConsoleLines();
 }  // namespace hostlayer

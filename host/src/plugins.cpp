@@ -81,6 +81,7 @@ void hooks::Reset() {
   g_hooks = HookState();
   ResetFileHooks();
   ResetNoiseHook();
+  ResetConsoleLines();
 }
 void hooks::RefuseAllocationsOfType(Int32 type) { g_hooks.refusedTypes.push_back(type); }
 void hooks::RefuseNextAllocations(Int32 count, Int32 after) {

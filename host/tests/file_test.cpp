@@ -1,5 +1,6 @@
 // File selector, file-system calls and byte files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -102,6 +103,34 @@ TEST_F(FileTest, RenameReplacesKillDeletesExistChecks) {
   EXPECT_FALSE(GeFKill(Filename(dir.string().c_str())));  // a folder is not a file
   EXPECT_TRUE(fs::is_directory(dir));
   EXPECT_FALSE(GeFExist(Filename(dir.string().c_str())));
+}
+
+TEST_F(FileTest, ExistTellsFilesFromFolders) {
+  WriteFile(Path("f"), "x");
+  const struct {
+    std::string path;
+    bool file, folder;
+  } cases[] = {{Path("f"), true, false}, {dir.string(), false, true}, {Path("missing"), false, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(GeFExist(Filename(c.path.c_str())), c.file) << c.path;
+    EXPECT_EQ(GeFExist(Filename(c.path.c_str()), true), c.folder) << c.path;
+  }
+}
+
+TEST_F(FileTest, DirectoryIsTheFolderPart) {
+  EXPECT_EQ(Filename("/a/b/c.pref").GetDirectory().GetString().GetStd(), "/a/b");
+  EXPECT_EQ(Filename("/c.pref").GetDirectory().GetString().GetStd(), "/");
+  EXPECT_EQ(Filename("c.pref").GetDirectory().GetString().GetStd(), "");
+}
+
+// A pipe that no one writes to reads as an empty file instead of waiting for a writer.
+TEST_F(FileTest, PipeWithoutWriterReadsAsEmpty) {
+  ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
+  BaseFile* file = BaseFile::Alloc();
+  ASSERT_TRUE(file->Open(Filename(Path("pipe").c_str()), FILEOPEN_READ));
+  char c = 0;
+  EXPECT_EQ(file->ReadBytes(&c, 1, true), 0);
+  BaseFile::Free(file);
 }
 
 TEST_F(FileTest, WritesThenReadsByteByByteWithSeeks) {

@@ -1,6 +1,7 @@
 // The "pref" and "walk" settings files through the rig's buttons: the exact bytes a rig
-// writes, loading into another rig, cross-loading, damaged and short files, and saves and
-// loads that fail.
+// writes, loading into another rig, cross-loading, damaged, short and endless files, and
+// saves and loads that fail. What a save or load could not do is said on the host's
+// console, naming the file; one that went well says nothing.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "ohiphandle.h"
 #include "rig_plugin_support.h"
@@ -61,6 +64,11 @@ class RigSettingsTest : public rigtest::RigTest {
   }
 
   std::string Path(const std::string& name) const { return (dir / name).string(); }
+  static const std::vector<std::string>& Console() { return hostlayer::ConsoleLines(); }
+  // The console line of a load of `kind` from `path` that went only in part.
+  static std::string PartLoad(const char* kind, const std::string& path, const std::string& problem) {
+    return std::string("Could not fully load ") + kind + " settings from " + path + ": " + problem;
+  }
 
   // Presses `button` of `node` with the file selector answering `path`.
   void PressWithFile(BaseObject* node, Int32 button, const std::string& path) {
@@ -107,6 +115,7 @@ TEST_F(RigSettingsTest, DefaultRigWritesTheWalkFile) {
   EXPECT_EQ(request.mode, FILESELECT_SAVE);
   EXPECT_EQ(request.suffix, "walk");
   EXPECT_EQ(request.title, "Save Walk File");
+  EXPECT_TRUE(Console().empty());
 }
 
 TEST_F(RigSettingsTest, DefaultRigWritesEightyFiveLinesOfTheirKinds) {
@@ -187,6 +196,7 @@ TEST_F(RigSettingsTest, SaveThenLoadGivesASecondRigEverySavedValue) {
   EXPECT_EQ(request.mode, FILESELECT_LOAD);
   EXPECT_EQ(request.suffix, "");
   EXPECT_EQ(request.title, "Load Walk File");
+  EXPECT_TRUE(Console().empty());
 }
 
 TEST_F(RigSettingsTest, LoadedWalkFloatsRebuildTheirVectors) {
@@ -210,6 +220,7 @@ TEST_F(RigSettingsTest, ShortWalkFileLoadsTheLinesItHolds) {
   EXPECT_EQ(bc->GetVector(HIPHANDLE_STAIR_STEP), Vector(0, 20, 37));
   EXPECT_EQ(bc->GetVector(HIPHANDLE_WALK_10558), Vector(6, 1, 1));
   EXPECT_EQ(bc->GetVector(HIPHANDLE_STRIDE), Vector(1, 2, 3));
+  EXPECT_EQ(Console(), std::vector<std::string>{PartLoad("walk", Path("in.txt"), "ended after 10 of 23 lines")});
 }
 
 TEST_F(RigSettingsTest, LaterLineOfTheDoubledPresetWins) {
@@ -235,6 +246,7 @@ TEST_F(RigSettingsTest, ShortPrefFileLeavesTheLaterPresetsAlone) {
   WriteFile(Path("short.pref"), Joined(lines));
   PressWithFile(second, HIPHANDLE_LOAD_PREF, Path("short.pref"));
   EXPECT_EQ(ChangedIds(before, *sc), std::set<Int32>(kPrefIds, kPrefIds + 34));
+  EXPECT_EQ(Console(), std::vector<std::string>{PartLoad("pref", Path("short.pref"), "ended after 34 of 85 lines")});
 }
 
 TEST_F(RigSettingsTest, PrefSwitchLine) {
@@ -263,6 +275,8 @@ TEST_F(RigSettingsTest, WalkFileLoadedAsPrefSetsOnlyTheTwoPostureValues) {
   EXPECT_EQ(changed, (std::set<Int32>{14033, 14034}));
   EXPECT_EQ(bc->GetFloat(14033), 15.0);
   EXPECT_EQ(bc->GetFloat(14034), 30.0);
+  EXPECT_EQ(Console(), std::vector<std::string>{PartLoad(
+                           "pref", Path("in.txt"), "ended after 23 of 85 lines; 21 lines skipped, the first is line 1")});
 }
 
 TEST_F(RigSettingsTest, PrefFileLoadedAsWalkTakesEachLinesFirstNumber) {
@@ -274,10 +288,11 @@ TEST_F(RigSettingsTest, PrefFileLoadedAsWalkTakesEachLinesFirstNumber) {
   EXPECT_EQ(bc->GetFloat(kWalkIds[21]), saved.GetFloat(14033));
   EXPECT_EQ(bc->GetFloat(kWalkIds[22]), saved.GetFloat(14034));
   EXPECT_EQ(bc->GetVector(HIPHANDLE_WALK_10530), Vector(saved.GetFloat(14033), saved.GetFloat(14034), 0));
+  EXPECT_TRUE(Console().empty());  // the lines after the walk file's last are never read
 }
 
-// Damaged walk files: what the first three Floats (time offset, cycle rate, speed) become.
-// Defaults are 0, 1, 0; "-" marks a value left as it was.
+// Damaged walk files: what the first three Floats (time offset, cycle rate, speed) become
+// (defaults 0, 1, 0), and what the console says besides the file's ending early.
 TEST_F(RigSettingsTest, DamagedWalkLines) {
   const std::string longLine(150, '9');
   const std::string line100 = "7.0 " + std::string(96, 'x');
@@ -285,50 +300,136 @@ TEST_F(RigSettingsTest, DamagedWalkLines) {
     const char* what;
     std::string bytes;
     Float expected[3];
+    std::string problem;
   };
+  const std::string ended = "ended after 3 of 23 lines";
   const Case cases[] = {
-      {"CR LF", "5.0 \r\n6.0 \r\n7.0 \r\n", {5, 6, 7}},
-      {"CR only", "5.0 \r6.0 \r7.0 \r", {5, 6, 7}},
-      {"LF only: one line", "5.0 \n6.0 \n7.0 \n", {5, 1, 0}},
-      {"no last line end", "5.0 \r\n6.0 \r\n7.0 ", {5, 6, 7}},
-      {"empty line skips its entry", "5.0 \r\n\r\n7.0 \r\n", {5, 1, 7}},
-      {"missing space", "5.0\r\n6.0 \r\n7.0 \r\n", {0, 6, 7}},
-      {"not a number", "5.0 \r\nsix \r\n7.0 \r\n", {5, 1, 7}},
-      {"empty token", " 5.0 \r\n6.0 \r\n7.0 \r\n", {0, 6, 7}},
-      {"line of 100 characters", line100 + "\r\n6.0 \r\n7.0 \r\n", {7, 6, 7}},
-      {"over-long line", longLine + " \r\n6.0 \r\n7.0 \r\n", {0, 6, 7}},
-      {"empty file", "", {0, 1, 0}},
+      {"CR LF", "5.0 \r\n6.0 \r\n7.0 \r\n", {5, 6, 7}, ended},
+      {"CR only", "5.0 \r6.0 \r7.0 \r", {5, 6, 7}, ended},
+      {"LF only: one line", "5.0 \n6.0 \n7.0 \n", {5, 1, 0}, "ended after 1 of 23 lines"},
+      {"no last line end", "5.0 \r\n6.0 \r\n7.0 ", {5, 6, 7}, ended},
+      {"empty line skips its entry", "5.0 \r\n\r\n7.0 \r\n", {5, 1, 7}, ended + "; line 2 skipped"},
+      {"missing space", "5.0\r\n6.0 \r\n7.0 \r\n", {0, 6, 7}, ended + "; line 1 skipped"},
+      {"not a number", "5.0 \r\nsix \r\n7.0 \r\n", {5, 1, 7}, ended + "; line 2 skipped"},
+      {"empty token", " 5.0 \r\n6.0 \r\n7.0 \r\n", {0, 6, 7}, ended + "; line 1 skipped"},
+      {"line of 100 characters", line100 + "\r\n6.0 \r\n7.0 \r\n", {7, 6, 7}, ended},
+      {"over-long line", longLine + " \r\n6.0 \r\n7.0 \r\n", {0, 6, 7}, ended + "; line 1 skipped"},
+      {"empty file", "", {0, 1, 0}, "ended after 0 of 23 lines"},
+      // A number that is not finite is skipped like one that is no number.
+      {"nan", "5.0 \r\n6.0 \r\nnan \r\n", {5, 6, 0}, ended + "; line 3 skipped"},
+      {"inf", "inf \r\n6.0 \r\n7.0 \r\n", {0, 6, 7}, ended + "; line 1 skipped"},
+      {"-inf and nan", "5.0 \r\n-inf \r\nnan \r\n", {5, 1, 0}, ended + "; 2 lines skipped, the first is line 2"},
+      {"out of range", "5.0 \r\n1e999 \r\n7.0 \r\n", {5, 1, 7}, ended + "; line 2 skipped"},
   };
   const BaseContainer defaults = *bc;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     *bc = defaults;
+    hostlayer::hooks::Reset();
     LoadBytes(HIPHANDLE_LOAD_WALK, c.bytes);
     EXPECT_EQ(bc->GetFloat(HIPHANDLE_TIME_OFFSET), c.expected[0]);
     EXPECT_EQ(bc->GetFloat(HIPHANDLE_CYCLE_RATE), c.expected[1]);
     EXPECT_EQ(bc->GetFloat(HIPHANDLE_SPEED), c.expected[2]);
+    EXPECT_EQ(Console(), std::vector<std::string>{PartLoad("walk", Path("in.txt"), c.problem)});
   }
 }
 
-// A cancelled selector, a file in a folder that does not exist, and a folder (a save writes
-// its temporary file and then cannot replace the folder with it).
-TEST_F(RigSettingsTest, CancelledOrUnopenableFilesChangeNothing) {
+// A whole pref file in which one line holds a number that is not finite: that line's
+// parameter keeps its value, every other line loads, and the console names the line.
+TEST_F(RigSettingsTest, NonFinitePrefLinesAreSkipped) {
+  SetDistinctValues();
+  PressWithFile(rig, HIPHANDLE_SAVE_PREF, Path("a.pref"));
+  const std::vector<std::string> saved = CrLfLines(ReadFile(Path("a.pref")));
+  const struct {
+    int line;
+    const char* text;
+  } cases[] = {
+      {1, "nan 2.0 3.0 "},  {16, "1.0 inf 3.0 "}, {85, "1.0 2.0 -inf "},
+      {22, "nan "},         {34, "-inf "},        {kPrefBoolLine, "nan "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    BaseObject* other = Add(rigtest::kRigType);
+    BaseContainer* oc = other->GetDataInstance();
+    const BaseContainer before = *oc;
+    std::vector<std::string> lines = saved;
+    lines[c.line - 1] = c.text;
+    WriteFile(Path("b.pref"), Joined(lines));
+    hostlayer::hooks::Reset();
+    PressWithFile(other, HIPHANDLE_LOAD_PREF, Path("b.pref"));
+    std::set<Int32> expected(std::begin(kPrefIds), std::end(kPrefIds));
+    expected.erase(kPrefIds[c.line - 1]);
+    EXPECT_EQ(ChangedIds(before, *oc), expected);
+    EXPECT_EQ(Console(), std::vector<std::string>{PartLoad("pref", Path("b.pref"), "line " + std::to_string(c.line) + " skipped")});
+  }
+}
+
+// Loads read at most a line of 100 characters and its line end per entry, then stop and
+// say so: an endless device, a file with no line end, a huge line after good ones. A pipe
+// without a writer reads as an empty file.
+TEST_F(RigSettingsTest, LoadsStopAtTheReadLimit) {
+  std::vector<std::string> walk(5, "5.0 ");
+  WriteFile(Path("huge.walk"), Joined(walk) + std::string(1 << 20, '7'));
+  WriteFile(Path("endless.pref"), std::string(1 << 20, ' '));
+  ASSERT_EQ(mkfifo(Path("pipe.walk").c_str(), 0600), 0);
+  const struct {
+    Int32 button;
+    std::string path;
+    const char* kind;
+    const char* problem;
+    std::set<Int32> changed;
+  } cases[] = {
+      {HIPHANDLE_LOAD_WALK, "/dev/zero", "walk", "too long for a walk file, stopped after 2346 bytes in line 1 of 23", {}},
+      {HIPHANDLE_LOAD_PREF, "/dev/zero", "pref", "too long for a pref file, stopped after 8670 bytes in line 1 of 85", {}},
+      {HIPHANDLE_LOAD_PREF, Path("endless.pref"), "pref", "too long for a pref file, stopped after 8670 bytes in line 1 of 85", {}},
+      // The first five walk Floats, and the stair step that line 5 feeds.
+      {HIPHANDLE_LOAD_WALK, Path("huge.walk"), "walk", "too long for a walk file, stopped after 2346 bytes in line 6 of 23",
+       {10499, 10498, 10497, 10538, 14000, HIPHANDLE_STAIR_STEP}},
+      {HIPHANDLE_LOAD_WALK, Path("pipe.walk"), "walk", "ended after 0 of 23 lines", {}},
+  };
+  const BaseContainer defaults = *bc;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    *bc = defaults;
+    hostlayer::hooks::Reset();
+    PressWithFile(rig, c.button, c.path);
+    EXPECT_EQ(ChangedIds(defaults, *bc), c.changed);
+    EXPECT_EQ(Console(), std::vector<std::string>{PartLoad(c.kind, c.path, c.problem)});
+  }
+}
+
+// A cancelled selector says nothing. A file in a folder that does not exist, a folder, a
+// file that is not there and a place where no file can be made (the read-only /proc and
+// /sys) change nothing, leave no file behind, and the console says why, naming the file.
+TEST_F(RigSettingsTest, FailedSavesAndLoadsSayWhyAndChangeNothing) {
   SetDistinctValues();
   fs::create_directory(Path("f.pref"));
   fs::create_directory(Path("f.walk"));
   const BaseContainer before = *bc;
+  for (Int32 button : {HIPHANDLE_SAVE_PREF, HIPHANDLE_SAVE_WALK, HIPHANDLE_LOAD_PREF, HIPHANDLE_LOAD_WALK}) {
+    hostlayer::QueueFileCancel();
+    PanelPressButton(rig, button);
+  }
+  EXPECT_TRUE(Console().empty());
   const struct {
     Int32 button;
-    const char* folder;
-  } cases[] = {{HIPHANDLE_SAVE_PREF, "f.pref"}, {HIPHANDLE_SAVE_WALK, "f.walk"},
-               {HIPHANDLE_LOAD_PREF, "f.pref"}, {HIPHANDLE_LOAD_WALK, "f.walk"}};
+    std::string path;  // as answered; a save adds its suffix
+    std::string line;
+  } cases[] = {
+      {HIPHANDLE_SAVE_PREF, Path("missing/x.pref"), "Could not save pref settings to " + Path("missing/x.pref") + ": no such folder"},
+      {HIPHANDLE_SAVE_WALK, Path("f.walk"), "Could not save walk settings to " + Path("f.walk") + ": it is a folder"},
+      {HIPHANDLE_SAVE_WALK, "/proc/x", "Could not save walk settings to /proc/x.walk: the folder cannot be written"},
+      {HIPHANDLE_SAVE_PREF, "/sys/x", "Could not save pref settings to /sys/x.pref: the folder cannot be written"},
+      {HIPHANDLE_LOAD_PREF, Path("f.pref"), "Could not load pref settings from " + Path("f.pref") + ": it is a folder"},
+      {HIPHANDLE_LOAD_WALK, Path("missing/x.walk"), "Could not load walk settings from " + Path("missing/x.walk") + ": no such folder"},
+      {HIPHANDLE_LOAD_WALK, Path("x.walk"), "Could not load walk settings from " + Path("x.walk") + ": no such file"},
+  };
   for (const auto& c : cases) {
-    hostlayer::QueueFileCancel();
-    PanelPressButton(rig, c.button);
-    PressWithFile(rig, c.button, Path("missing/x.pref"));
-    PressWithFile(rig, c.button, Path(c.folder));
+    SCOPED_TRACE(c.path);
+    hostlayer::hooks::Reset();
+    PressWithFile(rig, c.button, c.path);
+    EXPECT_EQ(Console(), std::vector<std::string>{c.line});
   }
-  EXPECT_EQ(hostlayer::FileRequests().size(), 12u);
   EXPECT_EQ(ChangedIds(before, *bc), std::set<Int32>{});
   std::set<std::string> left;
   for (const auto& entry : fs::directory_iterator(dir)) left.insert(entry.path().filename().string());
@@ -343,6 +444,8 @@ TEST_F(RigSettingsTest, RefusedByteFileEndsTheCommandBeforeAsking) {
     PanelPressButton(rig, button);
   }
   EXPECT_TRUE(hostlayer::FileRequests().empty());
+  EXPECT_EQ(Console(), (std::vector<std::string>{"Could not save pref settings: out of memory",
+                                                 "Could not load walk settings: out of memory"}));
 }
 
 // A save that fails half-way keeps the earlier file and leaves no temporary file behind.
@@ -354,21 +457,24 @@ TEST_F(RigSettingsTest, FailedSaveKeepsTheOldFile) {
   PressWithFile(rig, HIPHANDLE_SAVE_WALK, Path("a.walk"));
   EXPECT_EQ(ReadFile(Path("a.walk")), old);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+  EXPECT_EQ(Console(), std::vector<std::string>{"Could not save walk settings to " + Path("a.walk") + ": writing failed"});
 
   hostlayer::hooks::FailWritesAfter(-1);
   PressWithFile(rig, HIPHANDLE_SAVE_WALK, Path("a.walk"));
   EXPECT_EQ(CrLfLines(ReadFile(Path("a.walk")))[2], "2.5 ");
+  EXPECT_EQ(Console().size(), 1u);
 }
 
-// The temporary file of a save never takes the name of a file that is already there.
+// The temporary file of a save never takes the name of a file or folder already there.
 TEST_F(RigSettingsTest, SaveLeavesOtherFilesBesideTheTargetAlone) {
   WriteFile(Path("a.walk.tmp"), "mine");
-  WriteFile(Path("a.walk.tmp1"), "mine too");
+  fs::create_directory(Path("a.walk.tmp1"));
   PressWithFile(rig, HIPHANDLE_SAVE_WALK, Path("a.walk"));
   EXPECT_EQ(CrLfLines(ReadFile(Path("a.walk"))).size(), 23u);
   EXPECT_EQ(ReadFile(Path("a.walk.tmp")), "mine");
-  EXPECT_EQ(ReadFile(Path("a.walk.tmp1")), "mine too");
+  EXPECT_TRUE(fs::is_empty(Path("a.walk.tmp1")));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3);
+  EXPECT_TRUE(Console().empty());
 }
 
 }  // namespace

@@ -211,6 +211,13 @@ const std::vector<FileRequest>& FileRequests();
 void ClearFileRequests();
 
 // ---------------------------------------------------------------------------------------
+// Console: the lines plug-ins print. Each goes to the sink when one is set (the host program
+// sends them to standard error); without a sink they are kept for tests to read, until
+// hooks::Reset().
+void SetConsoleSink(std::function<void(const std::string& line)> sink);
+const std::vector<std::string>& ConsoleLines();
+
+// ---------------------------------------------------------------------------------------
 // Test hooks (test code and the host program only).
 namespace hooks {
 void Reset();

@@ -4,9 +4,15 @@
 
 #include "plugin_api.h"
 
-// The pose tag that carries a rig's solved pose onto its joints.
 namespace hiphandle {
+// The pose tag that carries a rig's solved pose onto its joints.
 inline constexpr Int32 kPoseTagType = 1036700;
+
+// The bytes a settings-file load may still read; `ranOut` once a read needed more.
+struct ReadBudget {
+  Int64 left = 0;
+  Bool ranOut = false;
+};
 }  // namespace hiphandle
 
 class HipHandle : public ObjectData {
@@ -32,7 +38,7 @@ class HipHandle : public ObjectData {
   virtual void ReadMarkersFromBones(BaseObject* op, BaseContainer* bc, BaseDocument* doc);  // bones/read_markers_from_bones.cpp
   virtual void PoseBonesFromMarkers(const Matrix& mg, BaseContainer* bc, BaseDocument* doc);  // bones/pose_bones_from_markers.cpp
   virtual Bool WriteText(BaseFile* file, String text);                                      // hiphandle_settings.cpp
-  virtual Bool ReadLine(BaseFile* file, String& line);                                      // hiphandle_settings.cpp
+  virtual Bool ReadLine(BaseFile* file, String& line, hiphandle::ReadBudget& budget);        // hiphandle_settings.cpp
   virtual Bool ParseVectorLine(String line, Float& x, Float& y, Float& z);                  // hiphandle_settings.cpp
   virtual Bool ParseFloatLine(String line, Float& v);                                       // hiphandle_settings.cpp
   virtual Bool SavePrefFile(BaseFile* file, const BaseContainer& bc);                       // hiphandle_settings.cpp

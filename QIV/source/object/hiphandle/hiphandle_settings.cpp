@@ -3,9 +3,13 @@
 //
 // A save writes a temporary file beside the chosen one and replaces the chosen file only
 // when every write succeeded, so a failed save never destroys an earlier file. A load
-// applies a line only when all of it parses; anything else leaves the parameter as it was.
+// applies a line only when all of it parses into finite numbers; anything else leaves the
+// parameter as it was. A load reads no more than a settings file can hold, so an endless
+// device or a file without line ends cannot hold it up. What a save or load could not do
+// is printed on the host's console, naming the file; one that went well says nothing.
 #include "hiphandle_settings.h"
 
+#include <cmath>
 #include <vector>
 
 #include "hiphandle_message.h"
@@ -61,52 +65,137 @@ Bool ApplyLine(HipHandle& rig, const String& line, const SettingsEntry& e, BaseC
 }
 
 // The number that ends at the next space at or after `pos`; moves `pos` behind that space.
-// False when there is no space or the text before it is not a number.
+// False when there is no space or the text before it is not a finite number: a NaN or an
+// infinity in a rig's settings would spread through every later frame of its walk.
 Bool NextNumber(const String& line, Int32& pos, Float& v) {
   Int32 space = -1;
   if (!line.FindFirst(" ", &space, pos)) return false;
   Bool error = false;
   v = line.SubStr(pos, space - pos).ToFloat(&error, 0, 0, 10);
   pos = space + 1;
-  return !error;
+  return !error && std::isfinite(v);
 }
 
-Bool ReadByte(BaseFile* file, UChar& c) { return file->ReadBytes(&c, 1, true) == 1; }
+// One byte of the load's allowance; false at the end of the file or of the allowance.
+Bool ReadByte(BaseFile* file, UChar& c, ReadBudget& budget) {
+  if (budget.left <= 0) {
+    budget.ranOut = true;
+    return false;
+  }
+  if (file->ReadBytes(&c, 1, true) != 1) return false;
+  --budget.left;
+  return true;
+}
 
-// A name beside `target` that no file has yet, so the save never touches another file.
+// ---------------------------------------------------------------------------------------
+// Console messages. Each names the kind of settings and the file, and says what went wrong.
+
+String Counted(Int64 n, const char* one, const char* many) {
+  return String::IntToString(n) + " " + (n == 1 ? one : many);
+}
+
+void Report(const char* what, const SettingsFile& kind, const char* preposition, const Filename& name,
+            const String& problem) {
+  ConsolePrint(String(what) + " " + kind.suffix + " settings " + preposition + " " + name.GetString() + ": " + problem);
+}
+
+// Why `name` could not be opened to read.
+const char* ReadProblem(const Filename& name) {
+  const Filename folder = name.GetDirectory();
+  if (GeFExist(name, true)) return "it is a folder";
+  if (folder.Content() && !GeFExist(folder, true)) return "no such folder";
+  if (!GeFExist(name)) return "no such file";
+  return "it cannot be opened";
+}
+
+// Why no file could be made beside `name`.
+const char* CreateProblem(const Filename& name) {
+  const Filename folder = name.GetDirectory();
+  if (folder.Content() && !GeFExist(folder, true)) return "no such folder";
+  return "the folder cannot be written";
+}
+
+// Nothing when every entry had a whole line that loaded.
+void ReportLoad(const Filename& name, const SettingsFile& kind, const LoadReport& r) {
+  const Int64 lines = static_cast<Int64>(kind.entries.size());
+  String problem;
+  if (r.tooLong) {
+    problem = String("too long for a ") + kind.suffix + " file, stopped after " +
+              Counted(r.bytesRead, "byte", "bytes") + " in line " + String::IntToString(r.linesRead + 1) + " of " +
+              String::IntToString(lines);
+  } else if (r.linesRead < lines) {
+    problem = String("ended after ") + String::IntToString(r.linesRead) + " of " + Counted(lines, "line", "lines");
+  }
+  if (r.skipped > 0) {
+    if (problem.Content()) problem += "; ";
+    problem += r.skipped == 1 ? String("line ") + String::IntToString(r.firstSkipped) + " skipped"
+                              : Counted(r.skipped, "line", "lines") + " skipped, the first is line " +
+                                    String::IntToString(r.firstSkipped);
+  }
+  if (problem.Content()) Report("Could not fully load", kind, "from", name, problem);
+}
+
+// ---------------------------------------------------------------------------------------
+
+// A name beside `target` that nothing has yet, so the save never touches another file.
 Filename FreeTemporaryName(const Filename& target) {
   Filename temp = target + ".tmp";
-  for (Int32 n = 1; GeFExist(temp); ++n) temp = target + (String(".tmp") + String::IntToString(n));
+  for (Int32 n = 1; GeFExist(temp) || GeFExist(temp, true); ++n)
+    temp = target + (String(".tmp") + String::IntToString(n));
   return temp;
+}
+
+// Writes the file as a temporary one beside `name` that then replaces it. What went wrong,
+// or null when saved; a failed save leaves no temporary file.
+const char* WriteThroughTemporary(const MessageContext& m, const SettingsFile& kind, BaseFile* file,
+                                  const Filename& name) {
+  if (GeFExist(name, true)) return "it is a folder";
+  const Filename temp = FreeTemporaryName(name);
+  if (!file->Open(temp, FILEOPEN_WRITE, FILEDIALOG_NONE, BYTEORDER_INTEL, kMacType, kMacCreator))
+    return CreateProblem(name);
+  Bool ok = (m.rig->*kind.save)(file, *m.bc);
+  ok = file->Close() && ok;
+  const char* problem = !ok ? "writing failed" : !GeFRename(temp, name) ? "the file could not be replaced" : nullptr;
+  if (problem) GeFKill(temp);
+  return problem;
 }
 
 void SaveSettings(const MessageContext& m, const SettingsFile& kind) {
   BaseFile* file = BaseFile::Alloc();
-  if (!file) return;
+  if (!file) {
+    ConsolePrint(String("Could not save ") + kind.suffix + " settings: out of memory");
+    return;
+  }
   Filename name;
   if (name.FileSelect(FILESELECTTYPE_ANYTHING, FILESELECT_SAVE, m.Title(kind.saveTitle), kind.suffix)) {
-    const Filename temp = FreeTemporaryName(name);
-    if (file->Open(temp, FILEOPEN_WRITE, FILEDIALOG_NONE, BYTEORDER_INTEL, kMacType, kMacCreator)) {
-      Bool ok = (m.rig->*kind.save)(file, *m.bc);
-      ok = file->Close() && ok;
-      if (!ok || !GeFRename(temp, name)) GeFKill(temp);
-    }
+    const char* problem = WriteThroughTemporary(m, kind, file, name);
+    if (problem) Report("Could not save", kind, "to", name, problem);
   }
   BaseFile::Free(file);
 }
 
 void LoadSettings(const MessageContext& m, const SettingsFile& kind) {
   BaseFile* file = BaseFile::Alloc();
-  if (!file) return;
+  if (!file) {
+    ConsolePrint(String("Could not load ") + kind.suffix + " settings: out of memory");
+    return;
+  }
   Filename name;
-  if (name.FileSelect(FILESELECTTYPE_ANYTHING, FILESELECT_LOAD, m.Title(kind.loadTitle), String()) &&
-      file->Open(name, FILEOPEN_READ, FILEDIALOG_NONE, BYTEORDER_INTEL, kMacType, kMacCreator)) {
-    ReadEntries(*m.rig, file, kind, *m.bc);
+  if (name.FileSelect(FILESELECTTYPE_ANYTHING, FILESELECT_LOAD, m.Title(kind.loadTitle), String())) {
+    if (file->Open(name, FILEOPEN_READ, FILEDIALOG_NONE, BYTEORDER_INTEL, kMacType, kMacCreator)) {
+      ReportLoad(name, kind, ReadEntries(*m.rig, file, kind, *m.bc));
+    } else {
+      Report("Could not load", kind, "from", name, ReadProblem(name));
+    }
   }
   BaseFile::Free(file);
 }
 
 }  // namespace
+
+Int64 ReadLimit(const SettingsFile& kind) {
+  return static_cast<Int64>(kind.entries.size()) * (kMaxLineLength + 2);
+}
 
 Bool WriteEntries(HipHandle& rig, BaseFile* file, std::span<const SettingsEntry> entries,
                   const BaseContainer& bc) {
@@ -116,12 +205,25 @@ Bool WriteEntries(HipHandle& rig, BaseFile* file, std::span<const SettingsEntry>
   return true;
 }
 
-void ReadEntries(HipHandle& rig, BaseFile* file, const SettingsFile& kind, BaseContainer& bc) {
+// Past the end of the file or of the allowance no later entry finds its line either. A line
+// cut off by the allowance is not applied.
+LoadReport ReadEntries(HipHandle& rig, BaseFile* file, const SettingsFile& kind, BaseContainer& bc) {
+  LoadReport report;
+  ReadBudget budget{ReadLimit(kind)};
   for (const SettingsEntry& e : kind.entries) {
     String line;
-    if (!rig.ReadLine(file, line) || line.IsEmpty()) continue;
-    if (ApplyLine(rig, line, e, bc) && kind.afterLoad) kind.afterLoad(bc, e.id);
+    if (!rig.ReadLine(file, line, budget) || budget.ranOut) break;
+    ++report.linesRead;
+    if (!line.IsEmpty() && ApplyLine(rig, line, e, bc)) {
+      if (kind.afterLoad) kind.afterLoad(bc, e.id);
+    } else {
+      if (report.skipped == 0) report.firstSkipped = report.linesRead;
+      ++report.skipped;
+    }
   }
+  report.bytesRead = ReadLimit(kind) - budget.left;
+  report.tooLong = budget.ranOut;
+  return report;
 }
 
 void SavePrefCommand(const MessageContext& m) { SaveSettings(m, kPrefFile); }
@@ -141,19 +243,23 @@ Bool HipHandle::WriteText(BaseFile* file, String text) {
 
 // One line: its bytes up to a CR (at most 100 kept, the rest of an over-long line is
 // skipped), then the CR and an LF right behind it. A lone LF is an ordinary character.
-// False, with `line` untouched, when the file has no byte left.
-Bool HipHandle::ReadLine(BaseFile* file, String& line) {
+// Reads no more than `budget` allows: a line that needs more ends there, with
+// budget.ranOut set. False, with `line` untouched, when no byte is left at its start.
+Bool HipHandle::ReadLine(BaseFile* file, String& line, hiphandle::ReadBudget& budget) {
   using namespace hiphandle;
   UChar c = 0;
-  if (!ReadByte(file, c)) return false;
+  if (!ReadByte(file, c, budget)) return false;
   Char kept[kMaxLineLength];
   Int32 count = 0;
   Bool more = true;
   while (more && c != kCR) {
     if (count < kMaxLineLength) kept[count++] = static_cast<Char>(c);
-    more = ReadByte(file, c);
+    more = ReadByte(file, c, budget);
   }
-  if (more && ReadByte(file, c) && c != kLF) file->Seek(-1, FILESEEK_RELATIVE);
+  // A byte after the CR that is no LF begins the next line: back to it, and its byte is
+  // not spent. The look at it spends nothing when the allowance is gone.
+  if (more && budget.left > 0 && ReadByte(file, c, budget) && c != kLF && file->Seek(-1, FILESEEK_RELATIVE))
+    ++budget.left;
   line.SetCString(kept, count, STRINGENCODING_XBIT);
   return true;
 }

@@ -21,7 +21,7 @@ struct SettingsFile {
   std::span<const SettingsEntry> entries;  // in line order
   Int32 saveTitle;                         // TITLE_... of the file selector
   Int32 loadTitle;
-  const char* suffix;                      // forced on saving
+  const char* suffix;                      // forced on saving; names the kind in messages
   Bool (HipHandle::*save)(BaseFile*, const BaseContainer&);
   // Runs after each loaded entry, as if the artist had set it in the panel; may be null.
   void (*afterLoad)(BaseContainer& bc, Int32 id);
@@ -30,11 +30,25 @@ struct SettingsFile {
 extern const SettingsFile kPrefFile;  // 85 lines of pose and posture settings
 extern const SettingsFile kWalkFile;  // 23 Float lines of walk settings
 
+// What a load found: lines that were not there or could not be used.
+struct LoadReport {
+  Int32 linesRead = 0;     // whole lines read for entries
+  Int32 skipped = 0;       // of them empty, or not numbers (finite ones) where the entry needs them
+  Int32 firstSkipped = 0;  // line number of the first skipped line, 0 when none
+  Int64 bytesRead = 0;
+  Bool tooLong = false;    // stopped at the read limit before every entry had its line
+};
+
+// The most bytes a load of `kind` reads: a line of the longest length ReadLine keeps, with
+// its CR LF, for every entry. Files the writers make are kilobytes shorter; an endless
+// device or a file without line ends stops here.
+Int64 ReadLimit(const SettingsFile& kind);
+
 // Writes one line per entry; false as soon as a write fails.
 Bool WriteEntries(HipHandle& rig, BaseFile* file, std::span<const SettingsEntry> entries,
                   const BaseContainer& bc);
-// Reads one line per entry and sets the entries whose lines parse whole; a missing, empty
-// or unreadable line leaves its parameter as it was.
-void ReadEntries(HipHandle& rig, BaseFile* file, const SettingsFile& kind, BaseContainer& bc);
+// Reads one line per entry, at most ReadLimit bytes, and sets the entries whose lines parse
+// whole into finite numbers; a missing, empty or unusable line leaves its parameter as it was.
+LoadReport ReadEntries(HipHandle& rig, BaseFile* file, const SettingsFile& kind, BaseContainer& bc);
 
 }  // namespace hiphandle
