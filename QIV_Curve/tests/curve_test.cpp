@@ -195,6 +195,11 @@ TEST_F(CurveTest, DrivesALentMagnetListWithItsOwnParametersAndTurnsARigInBothLis
   EXPECT_EQ(Base(*rig->GetDataInstance()), before);
 }
 
+TEST_F(CurveTest, ACurveAboveOrBelowTheRigOrTurnedOutOfTheLevelNeverTiltsIt) {
+  ExpectTurnsOnlyAboutTheUpAxis(Vector(0, 0, 10), Vector(0, 0, -1));
+  ExpectTurnsOnlyAboutTheUpAxis(Vector(400 - 400 * std::cos(PI / 4), 0, 400 * std::sin(PI / 4)), Vector(-1, 0, -1));
+}
+
 TEST_F(CurveTest, ASwitchedOffCurveTurnsNobody) {
   BaseContainer& rig = Alone(Vector(0, 0, 10), Vector(0, 0, -1));
   bc->SetBool(CURVE_ENABLED, false);

@@ -117,13 +117,10 @@ TEST_F(MagnetTest, WhereTheFunnelHasNoWidthARigOnTheCentreLineAimsAlongIt) {
   }
 }
 
-TEST_F(MagnetTest, ARigAboveTheFloorAimsAtTheFloorAndTilts) {
-  BaseContainer& rig = Alone(Vector(100, 50, -250), Vector(0, 0, -1));
-  Run();
-  const Matrix m = Base(rig);
-  ExpectVectorNear(m.v3, Vector(0.0074404, 0.1057827, -0.9943614), 1e-7);
-  EXPECT_NEAR(Dot(m.v2, m.v3), 0.0, 1e-12);
-  EXPECT_LT(m.v2.y, 1.0);
+TEST_F(MagnetTest, AFunnelAboveOrBelowTheRigOrTurnedOutOfTheLevelNeverTiltsIt) {
+  // Toward the aim point, and near the mouth toward the funnel's +z.
+  ExpectTurnsOnlyAboutTheUpAxis(Vector(100, 0, -250), Vector(0, 0, -1));
+  ExpectTurnsOnlyAboutTheUpAxis(Vector(100, 0, -50), Vector(0.6, 0, -0.8));
 }
 
 TEST_F(MagnetTest, ARigListedTwiceIsTurnedTwiceAndASwitchedOffMagnetTurnsNobody) {

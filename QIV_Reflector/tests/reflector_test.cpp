@@ -102,6 +102,14 @@ TEST_F(ReflectorTest, TheHipHeightLetsARigBelowTheFloorIn) {
   EXPECT_EQ(Base(rig).v3, Vector(0, 0, 1));
 }
 
+TEST_F(ReflectorTest, AReflectorAboveOrBelowTheRigOrTurnedOutOfTheLevelNeverTiltsIt) {
+  for (const Int32 mode : {0, 1, 2, 3}) {
+    SCOPED_TRACE(testing::Message() << "bounce mode " << mode);
+    bc->SetInt32(REFLECTOR_BOUNCE_MODE, mode);
+    ExpectTurnsOnlyAboutTheUpAxis(Vector(20, 0, 150), Vector(0.2, 0, 1));
+  }
+}
+
 TEST_F(ReflectorTest, ASwitchedOffReflectorTurnsNobody) {
   BaseContainer& rig = Alone(Vector(0, 0, 150), Vector(0, 0, 1));
   bc->SetBool(REFLECTOR_ENABLED, false);

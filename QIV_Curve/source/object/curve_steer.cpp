@@ -35,8 +35,8 @@ Float Inertia(const Arc& arc, Float theta, bool fromStart) {
 }
 
 // Turns one rig inside the band toward its aim point on the line through the centre along
-// the object's x axis. A rig whose new axes would vanish (standing on its aim point) keeps
-// its axes.
+// the object's x axis. A rig whose new axes would vanish (standing on its aim point) or not
+// be finite keeps its axes.
 void Steer(const Arc& arc, BaseContainer& rig, bool shared) {
   const Matrix m = rig.GetMatrix(HIPHANDLE_BASE_MATRIX);
   const Vector P = m.off;
@@ -53,12 +53,13 @@ void Steer(const Arc& arc, BaseContainer& rig, bool shared) {
   const Float s = Inertia(arc, theta, fromStart);
   // The aim point lies toward the object's +x for a positive sweep walked from its end or
   // a negative one walked from its start; the aim vector then points from the rig to it,
-  // otherwise from it to the rig.
+  // otherwise from it to the rig, in the rig's ground plane (a curve turned out of the
+  // level turns the rig about its up axis only).
   const bool plusSide = positive != fromStart;
   const Vector X = C + arc.G.v1 * (plusSide ? lambda : -lambda);
-  const Vector T = plusSide ? X - P : P - X;
+  const Vector T = qivmotion::Level(plusSide ? X - P : P - X, m.v2);
   const Vector N = T + (m.v1 * Len(T) - T) * s;
-  rig.SetMatrix(HIPHANDLE_BASE_MATRIX, qivmotion::TurnedFrameBySide(m, N));
+  qivmotion::WriteBase(rig, qivmotion::TurnedFrameBySide(m, N));
 }
 
 }  // namespace

@@ -26,9 +26,11 @@ void Steer(const Funnel& f, BaseContainer& rig) {
   const Float u = (a / f.l) * (PI / 2.0);
   const Float w = f.HalfWidth(u);
   if (!(p.z < 0.0) || a > f.l || Abs(p.x) > w || p.y + hipY < 0.0 || p.y > f.height) return;
+  // Directions are taken in the rig's ground plane: a funnel above or below the rig, or one
+  // turned out of the level, turns the rig as a level funnel at its height would.
   Vector d;
   if (a < 0.2 * f.l) {
-    d = -Normalize(f.G.v3);
+    d = -Normalize(qivmotion::Level(f.G.v3, m.v2));
   } else {
     // The aim point lies at 96 % of the rig's depth, at the same share of the half-width
     // there as the rig's, pulled toward the centre line; on the floor. Where the funnel has
@@ -36,7 +38,7 @@ void Steer(const Funnel& f, BaseContainer& rig) {
     const Float xt = w > 0.0 ? Abs(p.x) / w * f.HalfWidth(0.96 * u) : 0.0;
     const Float k = 1.0 + f.strength * (a / f.l) / 5.0;
     const Vector g(p.x >= 0.0 ? xt / k : -xt / k, 0.0, 0.96 * p.z);
-    d = Normalize(m.off - f.G * g);
+    d = Normalize(qivmotion::Level(m.off - f.G * g, m.v2));
   }
   qivmotion::WriteHeading(rig, m, m.v3 + (d - m.v3) * 0.1, m.off);
 }

@@ -25,20 +25,21 @@ void Steer(const Box& box, BaseContainer& rig) {
     return;
   const Float v = box.Ginv.TransformVector(-m.v3).x;
   const Float b = (1.0 - p.z / box.depth) * (1.0 - 0.9 * box.softness);
-  const Vector t = Bounce(box.mode, v, box.G, box.softness);
+  const Vector t = Bounce(box.mode, v, box.G, box.softness, m.v2);
   qivmotion::WriteHeading(rig, m, m.v3 + (t - m.v3) * b, m.off);
 }
 
 }  // namespace
 
-Vector Bounce(Int32 mode, Float v, const Matrix& g, Float s) {
+Vector Bounce(Int32 mode, Float v, const Matrix& g, Float s, const Vector& up) {
   const Vector back = g.v3 * (1.0 - s);
-  if (mode == 1) return Normalize(-g.v1);
-  if (mode == 0 && v >= 0.0) return Normalize(-g.v1 - back);
-  if (mode == 2) return Normalize(g.v1);
-  if (mode == 0) return Normalize(g.v1 - back);
-  if (v == 0.0) return Normalize(-g.v1);
-  return Normalize(-g.v3);
+  auto dir = [&up](const Vector& t) { return Normalize(qivmotion::Level(t, up)); };
+  if (mode == 1) return dir(-g.v1);
+  if (mode == 0 && v >= 0.0) return dir(-g.v1 - back);
+  if (mode == 2) return dir(g.v1);
+  if (mode == 0) return dir(g.v1 - back);
+  if (v == 0.0) return dir(-g.v1);
+  return dir(-g.v3);
 }
 
 void Evaluate(const BaseContainer& bc, const Matrix& g, const BaseDocument* doc) {

@@ -8,6 +8,8 @@ namespace sit {
 
 namespace {
 
+using qivmotion::IsFinite;
+using qivmotion::WriteFinite;
 using qivmotion::WriteHeading;
 
 // What one evaluation reads once: the seat's frame and the rig's frame as they stood when
@@ -16,10 +18,11 @@ struct Pass {
   BaseContainer& seat;
   BaseContainer& rig;
   Matrix Mg, MgInv;
-  Matrix B;   // the rig's walking frame; the rig walks along -B.v3
-  Vector p;   // the rig's position
-  Vector q;   // the rig's seat-local position
-  Vector F;   // the front point
+  Matrix B;       // the rig's walking frame; the rig walks along -B.v3
+  Vector p;       // the rig's position
+  Vector ground;  // where it stands on the seat's floor (Ground)
+  Vector q;       // that place, seat-local
+  Vector F;       // the front point
   Float now;
 
   bool Stand() const { return seat.GetBool(SIT_STAND_ONLY); }
@@ -29,18 +32,38 @@ struct Pass {
   void Count(Int32 id) const { seat.SetFloat(id, seat.GetFloat(id) + 1.0); }
 };
 
+// Where the rig stands over the seat's floor: its position moved along its up axis onto the
+// floor's plane. The rig walks on its own ground and is never lifted onto the floor, so a
+// seat standing above or below that ground, or turned out of the level, measures the rig's
+// way across its floor as a level seat would; otherwise a rig could never come near a point
+// off its ground. A rig on the floor, or one whose up axis runs along it, stands where it is.
+void Ground(Pass& s) {
+  s.q = s.MgInv * s.p;
+  s.ground = s.p;
+  if (s.q.y == 0.0) return;
+  const Vector up = s.MgInv.TransformVector(s.B.v2);
+  if (up.y == 0.0) return;
+  const Float t = s.q.y / up.y;
+  s.q -= up * t;
+  s.ground = s.p - s.B.v2 * t;
+}
+
 // The heading blended from the rig's current one toward `to` by b.
 Vector Blend(const Vector& bz, const Vector& to, Float b) { return bz + (to - bz) * b; }
 
 // The rig comes inside the radius: the capture flag on the rig, and the approach planned
-// from where it stands.
-void Capture(Pass& s) {
-  s.rig.SetFloat(HIPHANDLE_SIT_CAPTURED, 1.0);
-  s.seat.SetVector(SIT_START_POSITION, s.p);
-  const Vector a0 = ApproachPoint(s.MgInv * s.p, s.seat.GetFloat(SIT_SEAT_WIDTH), s.seat.GetFloat(SIT_SEAT_DEPTH),
+// from where it stands. A seat whose sizes give no finite approach point captures nothing
+// yet: it plans once they do. Returns whether the rig is captured.
+bool Capture(Pass& s) {
+  const Vector a0 = ApproachPoint(s.q, s.seat.GetFloat(SIT_SEAT_WIDTH), s.seat.GetFloat(SIT_SEAT_DEPTH),
                                   s.seat.GetFloat(SIT_FRONT_DISTANCE), s.Stand());
-  s.seat.SetVector(SIT_APPROACH_POINT, s.Mg * a0);
+  const Vector a = s.Mg * a0;
+  if (!IsFinite(a)) return false;
+  s.rig.SetFloat(HIPHANDLE_SIT_CAPTURED, 1.0);
+  s.seat.SetVector(SIT_START_POSITION, s.ground);
+  s.seat.SetVector(SIT_APPROACH_POINT, a);
   s.seat.SetBool(SIT_APPROACH_PLANNED, true);
+  return true;
 }
 
 // The rig outside the radius: everything handed back, but only by the seat that holds the
@@ -54,9 +77,9 @@ void Release(Pass& s) {
   for (Int32 id : {SIT_TURN_FRAMES, SIT_COUNTER_1024, SIT_COUNTER_1025, SIT_COUNTER_1029, SIT_COUNTER_1026})
     s.seat.SetFloat(id, 1.0);
   s.rig.SetBool(HIPHANDLE_SPEED_OVERRIDE_ON, false);
-  s.rig.SetFloat(HIPHANDLE_SPEED_OVERRIDE, s.Speed());
+  WriteFinite(s.rig, HIPHANDLE_SPEED_OVERRIDE, s.Speed());
   s.rig.SetBool(HIPHANDLE_HEAD_TARGET_ON, false);
-  s.rig.SetVector(HIPHANDLE_HEAD_TARGET, s.rig.GetVector(HIPHANDLE_CHESTLOCAL_HEAD_DIRECTION));
+  WriteFinite(s.rig, HIPHANDLE_HEAD_TARGET, s.rig.GetVector(HIPHANDLE_CHESTLOCAL_HEAD_DIRECTION));
   s.rig.SetFloat(HIPHANDLE_SIT_BLEND, 0.0);
   s.seat.SetBool(SIT_SEATED, false);
 }
@@ -75,8 +98,8 @@ void HeadLook(Pass& s) {
   if (look.z < -10.0 * k27) {
     const Float r = s.R();
     const Float near = r > 0.0 ? 1.0 - Len(s.q) / r : 0.0;
-    s.rig.SetVector(HIPHANDLE_HEAD_TARGET,
-                    s.rig.GetVector(HIPHANDLE_CHESTLOCAL_HEAD_DIRECTION) + Vector(near * look.x, 0.0, 0.0));
+    WriteFinite(s.rig, HIPHANDLE_HEAD_TARGET,
+                s.rig.GetVector(HIPHANDLE_CHESTLOCAL_HEAD_DIRECTION) + Vector(near * look.x, 0.0, 0.0));
     s.seat.SetFloat(SIT_COUNTER_1026, 1.0);
     return;
   }
@@ -85,21 +108,25 @@ void HeadLook(Pass& s) {
   if (h.x > 0.0) h.x = Max(h.x - step, 0.0);
   if (h.x < 0.0) h.x = Min(h.x + step, 0.0);
   s.seat.SetFloat(SIT_COUNTER_1026, step + 1.0);
-  s.rig.SetVector(HIPHANDLE_HEAD_TARGET, h);
+  WriteFinite(s.rig, HIPHANDLE_HEAD_TARGET, h);
 }
 
 // Near the front point the turn starts: 25 steps of position to F and heading to the
 // seat's +z (sitting, the rig faces out of the front) or -z (standing, it faces the seat).
+// Sitting, the turn waits while the seat height gives no finite sit offset, so that the
+// rig never sits down at a height it could not take.
 void StartTurn(Pass& s, const Vector& h) {
-  s.seat.SetBool(SIT_TURNING, true);
   const Vector zs = s.Mg.v3;
   if (s.Stand()) {
+    s.seat.SetBool(SIT_TURNING, true);
     s.seat.SetVector(SIT_STATE_1015, (-zs - Normalize(h)) / kTurnSteps);
   } else {
-    s.seat.SetVector(SIT_STATE_1015, (zs - Normalize(h)) / kTurnSteps);
     const Vector hip = s.rig.GetVector(HIPHANDLE_MARKER_HIP) + s.rig.GetVector(HIPHANDLE_HIP_OFFSET) - Vector(15.0);
     Vector offset = s.rig.GetVector(HIPHANDLE_SIT_OFFSET);
     offset.y = s.seat.GetFloat(SIT_SEAT_HEIGHT) - hip.y;
+    if (!IsFinite(offset)) return;
+    s.seat.SetBool(SIT_TURNING, true);
+    s.seat.SetVector(SIT_STATE_1015, (zs - Normalize(h)) / kTurnSteps);
     s.rig.SetVector(HIPHANDLE_SIT_OFFSET, offset);
   }
   s.seat.SetVector(SIT_STATE_1017, (s.F - s.p) / kTurnSteps);
@@ -111,7 +138,7 @@ void StartTurn(Pass& s, const Vector& h) {
 // while the turn counter is below 26. Returns false when no stage ran.
 bool Walk(Pass& s, Vector& h, Vector& at, Float& sp) {
   const Vector a = s.seat.GetVector(SIT_APPROACH_POINT);
-  const Float dA = Len(s.p - a);
+  const Float dA = Len(s.ground - a);
   if (dA < 20.0 && !s.seat.GetBool(SIT_APPROACH_REACHED)) s.seat.SetBool(SIT_APPROACH_REACHED, true);
   const Float c = s.seat.GetFloat(SIT_TURN_FRAMES);
   const bool turning = s.seat.GetBool(SIT_TURNING);
@@ -127,16 +154,16 @@ bool Walk(Pass& s, Vector& h, Vector& at, Float& sp) {
   at = s.p;
   if (s.seat.GetBool(SIT_APPROACH_REACHED)) {
     // An approach point on the front point leaves nothing to blend over.
-    const Float dF = Len(s.p - s.F), span = 1.1 * Len(s.F - a);
+    const Float dF = Len(s.ground - s.F), span = 1.1 * Len(s.F - a);
     const Float fraction = span == 0.0 ? 1.0 : Abs(dF / span);
     const Float b = ClampValue(1.0 - fraction, 0.0, 1.0);
-    h = Blend(bz, Normalize(s.p - s.F), b);
+    h = Blend(bz, Normalize(s.ground - s.F), b);
     sp = 0.5 - 0.15 * b;
     if (dF < 0.5 * s.seat.GetFloat(SIT_SEAT_WIDTH)) StartTurn(s, h);
     return true;
   }
   const Float b = 1.0 - qivmotion::Ramp(dA, Len(a - s.seat.GetVector(SIT_START_POSITION)));
-  h = Blend(bz, Normalize(s.p - a), b);
+  h = Blend(bz, Normalize(s.ground - a), b);
   const Float u = s.Speed();
   sp = u + b * (0.5 - u);
   s.rig.SetBool(HIPHANDLE_SPEED_OVERRIDE_ON, true);
@@ -148,11 +175,11 @@ bool Walk(Pass& s, Vector& h, Vector& at, Float& sp) {
 void SitDown(Pass& s) {
   const Float c = s.seat.GetFloat(SIT_TURN_FRAMES);
   const Float sp = ClampValue(0.2 - 0.008 * (c - kSitDownStart), 0.0, 0.2);
-  s.rig.SetFloat(HIPHANDLE_SPEED_OVERRIDE, sp);
+  WriteFinite(s.rig, HIPHANDLE_SPEED_OVERRIDE, sp);
   s.seat.SetFloat(SIT_TURN_FRAMES, c + 1.0);
   Matrix pinned = s.B;
   pinned.off = s.F;
-  s.rig.SetMatrix(HIPHANDLE_BASE_MATRIX, pinned);
+  qivmotion::WriteBase(s.rig, pinned);
   if (sp != 0.0) return;
   if (s.Stand()) {
     s.seat.SetBool(SIT_SEATED, true);
@@ -162,7 +189,7 @@ void SitDown(Pass& s) {
   }
   const Float blend = s.rig.GetFloat(HIPHANDLE_SIT_BLEND) + 0.05;
   if (blend < 1.0) {
-    s.rig.SetFloat(HIPHANDLE_SIT_BLEND, blend);
+    WriteFinite(s.rig, HIPHANDLE_SIT_BLEND, blend);
     return;
   }
   s.rig.SetFloat(HIPHANDLE_SIT_BLEND, 1.0);
@@ -175,10 +202,10 @@ void SitDown(Pass& s) {
 void ExitSpeed(Pass& s, Float sp) {
   const Float u = s.Speed();
   if (u > sp) {
-    s.rig.SetFloat(HIPHANDLE_SPEED_OVERRIDE, sp);
+    WriteFinite(s.rig, HIPHANDLE_SPEED_OVERRIDE, sp);
     return;
   }
-  s.rig.SetFloat(HIPHANDLE_SPEED_OVERRIDE, u);
+  WriteFinite(s.rig, HIPHANDLE_SPEED_OVERRIDE, u);
   s.rig.SetBool(HIPHANDLE_SPEED_OVERRIDE_ON, false);
 }
 
@@ -191,13 +218,15 @@ void ExitTurn(Pass& s, Float c) {
   const Float sg = a >= 0.0 ? 1.0 : -1.0;
   WriteHeading(s.rig, s.B, s.Mg.v1 * (-sg * Sin(theta)) - s.Mg.v3 * Cos(theta), s.p);
   const Float sp = c < 6.0 ? 0.025 * c : 0.125 + 0.00625 * c;
-  if (s.Speed() > sp) s.rig.SetFloat(HIPHANDLE_SPEED_OVERRIDE, sp);
+  if (s.Speed() > sp) WriteFinite(s.rig, HIPHANDLE_SPEED_OVERRIDE, sp);
   s.seat.SetFloat(SIT_COUNTER_1029, c + 1.0);
 }
 
 // Steps off toward the step-off point over 25 evaluations, then walks toward a target that
 // slides from 100 units ahead to the exit point on 0.8 R, and once beyond 0.8 R turns
-// outward, away from the seat. The walk cycle moves the rig; the seat only turns it.
+// outward, away from the seat. The walk cycle moves the rig; the seat only turns it. The
+// walk-away waits while the seat's sizes give no finite step-off heading to take its target
+// from.
 void WalkAway(Pass& s) {
   const Float a = s.seat.GetFloat(SIT_EXIT_ANGLE), r = s.R();
   const Vector x = StepOffPoint(a, s.seat.GetFloat(SIT_SEAT_WIDTH), s.seat.GetFloat(SIT_SEAT_DEPTH),
@@ -208,7 +237,7 @@ void WalkAway(Pass& s) {
   const Float c24 = s.seat.GetFloat(SIT_COUNTER_1024);
   Vector h;
   if (!s.seat.GetBool(SIT_WALKING_AWAY)) {
-    if (c24 > kTurnSteps) {
+    if (c24 > kTurnSteps && IsFinite(d)) {
       s.seat.SetBool(SIT_WALKING_AWAY, true);
       h = d;
       s.seat.SetVector(SIT_EXIT_TARGET, s.p - Normalize(h) * 100.0);
@@ -250,7 +279,7 @@ void Seated(Pass& s) {
   }
   const Float blend = s.rig.GetFloat(HIPHANDLE_SIT_BLEND) - 0.05;
   if (blend >= 0.0) {
-    s.rig.SetFloat(HIPHANDLE_SIT_BLEND, blend);
+    WriteFinite(s.rig, HIPHANDLE_SIT_BLEND, blend);
     return;
   }
   s.rig.SetFloat(HIPHANDLE_SIT_BLEND, 0.0);
@@ -293,13 +322,13 @@ Vector StepOffPoint(Float a, Float w, Float d, Float f, bool standOnly) {
 
 void Evaluate(BaseContainer& seat, BaseContainer& rig, const Matrix& mg, Float now) {
   const Matrix b = rig.GetMatrix(HIPHANDLE_BASE_MATRIX);
-  Pass s{seat, rig, mg, ~mg, b, b.off, Vector(), Vector(), now};
-  if (s.R() < Len(s.p - mg.off)) {
+  Pass s{seat, rig, mg, ~mg, b, b.off, Vector(), Vector(), Vector(), now};
+  Ground(s);
+  if (s.R() < Len(s.ground - mg.off)) {
     Release(s);
     return;
   }
-  if (!seat.GetBool(SIT_APPROACH_PLANNED)) Capture(s);
-  s.q = s.MgInv * s.p;
+  if (!seat.GetBool(SIT_APPROACH_PLANNED) && !Capture(s)) return;
   s.F = mg * Vector(0.0, 0.0, -seat.GetFloat(SIT_FRONT_DISTANCE));
   if (seat.GetBool(SIT_SEATED)) {
     Seated(s);
@@ -312,7 +341,7 @@ void Evaluate(BaseContainer& seat, BaseContainer& rig, const Matrix& mg, Float n
   if (seat.GetFloat(SIT_TURN_FRAMES) < kSitDownStart) {
     if (moved) {
       WriteHeading(rig, b, h, at);
-      rig.SetFloat(HIPHANDLE_SPEED_OVERRIDE, sp);
+      WriteFinite(rig, HIPHANDLE_SPEED_OVERRIDE, sp);
     }
     return;
   }

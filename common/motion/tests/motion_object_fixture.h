@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <span>
 #include <string>
 #include <vector>
@@ -85,6 +86,53 @@ class MotionObjectTest : public qivtest::DocTest {
     return *rig->GetDataInstance();
   }
   static Matrix Base(const BaseContainer& rig) { return rig.GetMatrix(HIPHANDLE_BASE_MATRIX); }
+
+  // The object standing off the level of the rig's ground: raised, lowered, turned about x
+  // either way and about z; `shifted` marks the placements only raised or lowered.
+  struct Placement {
+    const char* what;
+    Matrix m;
+    bool shifted;
+  };
+  static std::vector<Placement> OffLevel() {
+    const Float c = std::cos(PI / 18), s = std::sin(PI / 18);  // 10 degrees
+    return {{"raised by 40", Matrix(Vector(0, 40, 0), {1, 0, 0}, {0, 1, 0}, {0, 0, 1}), true},
+            {"lowered by 40", Matrix(Vector(0, -40, 0), {1, 0, 0}, {0, 1, 0}, {0, 0, 1}), true},
+            {"lowered by 1", Matrix(Vector(0, -1, 0), {1, 0, 0}, {0, 1, 0}, {0, 0, 1}), true},
+            {"turned 10 degrees about x", Matrix(Vector(), {1, 0, 0}, {0, c, s}, {0, -s, c}), false},
+            {"turned -10 degrees about x", Matrix(Vector(), {1, 0, 0}, {0, c, -s}, {0, s, c}), false},
+            {"turned 10 degrees about z", Matrix(Vector(), {c, s, 0}, {-s, c, 0}, {0, 0, 1}), false}};
+  }
+
+  // For the object standing level and then at each placement off the level, one evaluation
+  // on a rig at `at` with heading axis `heading` whose hip stands 90 above its base (so that
+  // it counts as inside beneath a raised object too): the rig is turned, but only about its
+  // up axis, which stays (0, 1, 0), with level x and z axes, and it stays where it stands.
+  // Raised or lowered, the object turns it exactly as it does standing level.
+  void ExpectTurnsOnlyAboutTheUpAxis(const Vector& at, const Vector& heading) {
+    std::vector<Placement> placements = OffLevel();
+    placements.insert(placements.begin(), Placement{"level", Matrix(), true});
+    Matrix level;
+    for (const Placement& p : placements) {
+      SCOPED_TRACE(p.what);
+      object->SetMg(p.m);
+      BaseContainer& rig = Alone(at, heading);
+      rig.SetVector(HIPHANDLE_POSE_HIP_POINT, Vector(0, 90, 0));
+      const Matrix before = Base(rig);
+      EXPECT_EQ(Run(), EXECUTIONRESULT_OK);
+      const Matrix after = Base(rig);
+      EXPECT_NE(after, before) << "not steered";
+      EXPECT_EQ(after.off, before.off);
+      EXPECT_EQ(after.v2, Vector(0, 1, 0));
+      EXPECT_EQ(after.v1.y, 0.0);
+      EXPECT_EQ(after.v3.y, 0.0);
+      if (p.m == Matrix()) level = after;
+      if (p.shifted) {
+        EXPECT_EQ(after, level);
+      }
+    }
+    object->SetMg(Matrix());
+  }
 
   // One evaluation of `op` (the object by default), as the pipeline runs it.
   EXECUTIONRESULT Run(BaseObject* op = nullptr) {
