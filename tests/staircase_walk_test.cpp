@@ -1,17 +1,22 @@
 // Staircases steering characters that really walk: the suite loaded, characters built as an
-// artist builds them, frames run as the host runs them. A lift lets every rider off at the
-// level it rode to; stairs whose step count is NaN keep their climbers' positions finite.
+// artist builds them, frames run as the host runs them. Every climb ends on the level it
+// walked onto, drawn or not; a lift lets every rider off at the level it rode to; a staircase
+// parameter that is not finite for a while leaves no lasting NaN.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "crowd.h"
 #include "finite_check.h"
 #include "motionlists.h"
 #include "ohiphandle.h"
 #include "oqivstaircase.h"
+#include "script.h"
 
 namespace {
 
@@ -140,9 +145,9 @@ class ClimbTest : public StaircaseWalkTest, public testing::WithParamInterface<C
   }
 };
 
-// The staircase is never drawn, so it steps by the step size its Init stores (25 deep): the
-// climb may start only in a gait window within 37.5 of the edge, and mostly starts on the
-// flight, after the step target was armed in front of it.
+// The staircase is never drawn; it steps by its own step size all the same (60 deep): the
+// climb may start only in a gait window within one and a half steps (90) of the edge, after
+// the step target was armed in front of it.
 TEST_P(ClimbTest, AfterTheClimbTheRigWalksAtItsOwnPaceAgain) {
   const bool up = GetParam().up;
   const Float out = GetParam().out;  // far enough that the pace before is taken before the zone
@@ -182,6 +187,149 @@ TEST_F(StaircaseWalkTest, StairsWithANaNStepCountKeepTheirClimbersPositionsFinit
     highest = std::max(highest, climber.GetMatrix(HIPHANDLE_BASE_MATRIX).off.y);
   }
   EXPECT_GT(highest, 0.0) << "the rig climbed";
+}
+
+// A staircase parameter that is not finite for five frames while the rig is at `from` along
+// the run, then sound again: 100 frames later the rig and everything else is finite.
+struct Spoil {
+  const char* name;
+  Int32 mode;
+  Int32 id;
+  Float value;
+  Float from;
+};
+const Spoil kSpoils[] = {
+    {"StairsWidthInTheApproach", 0, STAIRCASE_WIDTH, std::numeric_limits<Float>::quiet_NaN(), -400},
+    {"StairsLaneInTheApproach", 0, STAIRCASE_LANE, std::numeric_limits<Float>::infinity(), -100},
+    {"MovingStaircaseLandingOnTheIncline", 1, STAIRCASE_LANDING, std::numeric_limits<Float>::quiet_NaN(), 150},
+    {"LiftLevelInTheShaft", 2, STAIRCASE_LIFT_TARGET, std::numeric_limits<Float>::quiet_NaN(), 100},
+};
+
+void PrintTo(const Spoil& spoil, std::ostream* os) { *os << spoil.name; }
+
+class SpoiledParameterTest : public StaircaseWalkTest, public testing::WithParamInterface<Spoil> {};
+
+TEST_P(SpoiledParameterTest, TheRigIsFiniteAgainOnceTheParameterIs) {
+  const Spoil& spoil = GetParam();
+  sc->SetInt32(STAIRCASE_MODE, spoil.mode);
+  BaseContainer& rig = Walker(Vector(0, 0, -450), true);
+  c.Schedule();
+  Int32 f = 0;
+  for (; f < 400 && rig.GetMatrix(HIPHANDLE_BASE_MATRIX).off.z < spoil.from; ++f) c.Frame(f);
+  ASSERT_LT(f, 400) << "the rig never got there";
+  const Float sound = sc->GetFloat(spoil.id);
+  sc->SetFloat(spoil.id, spoil.value);
+  for (const Int32 end = f + 5; f < end; ++f) c.Frame(f);
+  sc->SetFloat(spoil.id, sound);
+  for (const Int32 end = f + 100; f < end; ++f) c.Frame(f);
+  EXPECT_EQ(crowd::NonFiniteInDocument(c.doc), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Spoils, SpoiledParameterTest, testing::ValuesIn(kSpoils),
+                         [](const testing::TestParamInfo<Spoil>& info) { return std::string(info.param.name); });
+
+// A climb set up in a scene script as an artist sets it up: a rig made and bound with its
+// buttons walks at 0.5 from the origin toward -z; a default staircase lies `out` ahead, its
+// foot toward the rig (up) or its head, with the rig on its upper level (down). The start
+// decides the gait phase in which the rig reaches the flight and where its climb settles.
+struct Start {
+  const char* name;
+  bool up;
+  Float out;
+};
+constexpr Start kStarts[] = {
+    {"UpFrom400", true, 400},  // the flight's own steps (60 x 27.3), not the 25 x 20 Init stores
+    {"UpFrom300", true, 300},  // the climb settles on the flight, short of the head line
+    {"UpFrom295", true, 295},
+    {"UpFrom183", true, 183},  // from inside the approach: the climb ends below the level...
+    {"UpFrom187", true, 187},  // ... or above it
+    {"UpFrom350", true, 350},  // the climb settles beyond the flight, outside the windows
+    {"UpFrom514", true, 514},  // from beyond the approach
+    {"DownFrom300", false, 300},
+    {"DownFrom183", false, 183},
+    {"DownFrom244", false, 244},
+    {"DownFrom350", false, 350},
+    {"DownFrom460", false, 460},
+};
+
+void PrintTo(const Start& start, std::ostream* os) { *os << start.name; }
+
+class SceneClimbTest : public testing::Test {
+ protected:
+  static constexpr Int32 kFrames = 480;
+
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(crowd::LoadSuite(&error)) << error;
+  }
+  // The rig's walking frame after each frame; `edits` come after the staircase is set up and
+  // before the first frame.
+  std::vector<Matrix> Walk(const Start& start, const std::vector<std::string>& edits) {
+    crowd::Crowd c;
+    const std::filesystem::path out = std::filesystem::path(testing::TempDir()) / "qiv_scene_climb";
+    std::filesystem::create_directories(out);
+    std::ostringstream notes;
+    qivhost::Script script(c.doc, out.string(), notes);
+    std::ostringstream stairs;
+    if (start.up)
+      stairs << "matrix Stairs 0,0," << -start.out << ",-1,0,0,0,1,0,0,0,-1";
+    else
+      stairs << "matrix Stairs 0,-300," << -start.out - kRun << ",1,0,0,0,1,0,0,0,1";
+    std::vector<std::string> lines = {"fps 25",
+                                      "object Rig QIV_Rig",
+                                      "press Rig HIPHANDLE_SETUP",
+                                      "press Rig HIPHANDLE_CREATE_CONTROLLERS",
+                                      "press Rig HIPHANDLE_BIND",
+                                      "set Rig HIPHANDLE_MODE 3",
+                                      "object Stairs Staircase",
+                                      stairs.str(),
+                                      "set Stairs MOTION_RIG_LIST [@Rig]",
+                                      "set Rig HIPHANDLE_SPEED 0.5"};
+    lines.insert(lines.end(), edits.begin(), edits.end());
+    for (Int32 f = 0; f <= kFrames; ++f) lines.push_back("run " + std::to_string(f) + " " + std::to_string(f));
+    std::vector<Matrix> path;
+    int number = 0;
+    for (const std::string& line : lines) {
+      EXPECT_TRUE(script.RunLine(line, ++number)) << script.Error();
+      if (line.rfind("run ", 0) == 0)
+        path.push_back(script.Names().FindObject("Rig")->GetDataInstance()->GetMatrix(HIPHANDLE_BASE_MATRIX));
+    }
+    EXPECT_EQ(notes.str(), "");
+    return path;
+  }
+};
+
+class StairStartTest : public SceneClimbTest, public testing::WithParamInterface<Start> {};
+
+// Drawn or never drawn, the rig climbs the same way and ends exactly on the level it walked
+// onto, wherever its climb settled.
+TEST_P(StairStartTest, NeverDrawnClimbsAsDrawnAndEndsOnTheLevel) {
+  const Start& start = GetParam();
+  const std::vector<Matrix> drawn = Walk(start, {"draw stairs.svg"});
+  const std::vector<Matrix> never = Walk(start, {});
+  ASSERT_EQ(never.size(), drawn.size());
+  for (size_t f = 0; f < drawn.size(); ++f) ASSERT_EQ(never[f], drawn[f]) << "frame " << f;
+  const Vector end = drawn.back().off;
+  EXPECT_LT(end.z, -(start.out + kRun + 500.0)) << "the rig has walked past the staircase's far zone";
+  EXPECT_EQ(end.y, start.up ? kRise : -kRise);
+  // It climbs from one level to the other, never more than half a step beyond either.
+  const auto byHeight = [](const Matrix& a, const Matrix& b) { return a.off.y < b.off.y; };
+  const auto [lowest, highest] = std::minmax_element(drawn.begin(), drawn.end(), byHeight);
+  EXPECT_LT(highest->off.y, (start.up ? kRise : 0.0) + 0.5 * kRise / 11) << "frame " << highest - drawn.begin();
+  EXPECT_GT(lowest->off.y, (start.up ? 0.0 : -kRise) - 0.5 * kRise / 11) << "frame " << lowest - drawn.begin();
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, StairStartTest, testing::ValuesIn(kStarts),
+                         [](const testing::TestParamInfo<Start>& info) { return std::string(info.param.name); });
+
+// A height edited after the drawing counts at once: the rig climbs to the new upper level as
+// if the staircase had been drawn again.
+TEST_F(SceneClimbTest, AnEditedHeightCountsWithoutAnotherDraw) {
+  const Start start{"UpFrom400", true, 400};
+  const std::vector<Matrix> edited = Walk(start, {"draw stairs.svg", "set Stairs STAIRCASE_HEIGHT 200"});
+  const std::vector<Matrix> redrawn = Walk(start, {"set Stairs STAIRCASE_HEIGHT 200", "draw stairs.svg"});
+  EXPECT_EQ(edited, redrawn);
+  EXPECT_EQ(edited.back().off.y, 200.0);
 }
 
 }  // namespace

@@ -198,21 +198,83 @@ TEST_F(StairSteerTest, OnTheFlightStairsHoldTheClimbUntilTheOtherLevelNears) {
   }
 }
 
-TEST_F(StairSteerTest, AStoredStepSizeOfZeroOrNotFiniteIsTakenAsOne) {
+// Wherever the step that ends a climb falls, on the flight or beyond it, in a phase window or
+// not, it puts the rig on the level it climbed to; the steps before it leave the height to
+// the walk cycle (on the flight and in the windows) or blend it (beyond, outside them).
+TEST_F(StairSteerTest, TheStepThatEndsAClimbPutsTheRigOnTheLevel) {
+  struct Case {
+    const char* what;
+    Vector at, heading;
+    Float phase, climb;
+    Float climbAfter, yAfter;
+  };
+  const Case cases[] = {
+      {"flight, up, outside a window", Vector(0, 290, 590), kTowardPlusZ, 0.6, 0.25, 0, 300},
+      {"flight, up, in a window", Vector(0, 299, 590), kTowardPlusZ, 0.42, 0.25, 0, 300},
+      {"flight, up, a step before the end", Vector(0, 290, 590), kTowardPlusZ, 0.6, 0.5, 0.25, 290},
+      {"flight, down, in a window", Vector(0, 10, 10), kTowardMinusZ, 0.92, -0.25, 0, 0},
+      {"flight, down, outside a window", Vector(0, 3, 10), kTowardMinusZ, 0.1, -0.25, 0, 0},
+      {"head, in a window", Vector(0, 296, 690), kTowardPlusZ, 0.95, 0.25, 0, 300},
+      {"head, outside a window", Vector(0, 296, 690), kTowardPlusZ, 0.2, 0.25, 0, 300},
+      {"foot, in a window", Vector(0, 8, -90), kTowardMinusZ, 0.42, -0.25, 0, 0},
+      {"foot, in a window, a step before the end", Vector(0, 8, -90), kTowardMinusZ, 0.42, -0.5, -0.25, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BaseContainer& rig = Alone(c.at, c.heading);
+    rig.SetFloat(HIPHANDLE_PHASE, c.phase);
+    rig.SetFloat(HIPHANDLE_CLIMB, c.climb);
+    Run();
+    EXPECT_EQ(rig.GetFloat(HIPHANDLE_CLIMB), c.climbAfter);
+    const Vector at = rig.GetMatrix(HIPHANDLE_BASE_MATRIX).off;
+    EXPECT_EQ(at.y, c.yAfter);
+    EXPECT_EQ(Vector(at.x, 0, at.z), Vector(c.at.x, 0, c.at.z));
+  }
+  // A staircase standing higher and turned: its upper level lies at its own height plus H.
+  stair->SetMl(Matrix(Vector(10, 50, 30), Vector(0, 0, -1), Vector(0, 1, 0), Vector(1, 0, 0)));
+  BaseContainer& rig = Alone(stair->GetMg() * Vector(0, 290, 590), Vector(-1, 0, 0));
+  rig.SetFloat(HIPHANDLE_PHASE, 0.6);
+  rig.SetFloat(HIPHANDLE_CLIMB, 0.25);
+  Run();
+  EXPECT_EQ(rig.GetFloat(HIPHANDLE_CLIMB), 0.0);
+  EXPECT_EQ(rig.GetMatrix(HIPHANDLE_BASE_MATRIX).off.y, 350.0);
+}
+
+// The step size comes from the staircase's size as it is now, by the drawing's formula: a
+// draw is not needed, and an edit counts at once.
+TEST_F(StairSteerTest, TheStepSizeComesFromTheStaircasesSizeWithoutADraw) {
   const Float nan = std::numeric_limits<Float>::quiet_NaN(), inf = std::numeric_limits<Float>::infinity();
   struct Case {
-    Float depth, height;
+    const char* what;
+    Int32 mode;
+    Int32 id;  // the size edited after the draw
+    Float value;
     Vector step;
   };
   const Case cases[] = {
-      {7, 5, {0, 5, 7}}, {0, 0, {0, 1, 1}}, {nan, nan, {0, 1, 1}}, {inf, -inf, {0, 1, 1}}, {nan, 5, {0, 5, 1}},
+      {"as drawn", 0, STAIRCASE_HEIGHT, 300, {0, kStepHeight, 60}},
+      {"height edited", 0, STAIRCASE_HEIGHT, 200, {0, 200.0 / 11, 60}},
+      {"run edited", 0, STAIRCASE_LENGTH, 300, {0, kStepHeight, 30}},
+      {"four steps", 0, STAIRCASE_STEP_COUNT, 4, {0, 60, 150}},
+      {"a NaN count divides as an infinite one", 0, STAIRCASE_STEP_COUNT, nan, {0, 300.0 / 101, 6}},
+      {"moving staircase: the landings come off the run", 1, STAIRCASE_LANDING, 100, {0, kStepHeight, 40}},
+      {"no height: taken as 1", 0, STAIRCASE_HEIGHT, 0, {0, 1, 60}},
+      {"no run: taken as 1", 0, STAIRCASE_LENGTH, 0, {0, kStepHeight, 1}},
+      {"landings longer than half the run: taken as 1", 1, STAIRCASE_LANDING, 400, {0, kStepHeight, 1}},
+      {"a NaN landing: taken as 1", 1, STAIRCASE_LANDING, nan, {0, kStepHeight, 1}},
+      {"an infinite height: taken as 1", 0, STAIRCASE_HEIGHT, inf, {0, 1, 60}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.depth << " " << c.height);
-    sc->SetFloat(STAIRCASE_STEP_DEPTH, c.depth);
-    sc->SetFloat(STAIRCASE_STEP_HEIGHT, c.height);
-    const BaseContainer& rig = StepOnce({"going up", Vector(0, 100, 300), kTowardPlusZ, 0.6, 0.25, 1});
+    SCOPED_TRACE(c.what);
+    BaseContainer saved = *sc;
+    sc->SetInt32(STAIRCASE_MODE, c.mode);
+    sc->SetFloat(c.id, c.value);
+    sc->SetFloat(STAIRCASE_STEP_DEPTH, 25);  // what a staircase never drawn holds
+    sc->SetFloat(STAIRCASE_STEP_HEIGHT, 20);
+    // The outer half of an approach writes the step.
+    const BaseContainer& rig = StepOnce({"outer half", Vector(0, 0, -300), kTowardPlusZ, 0.6, 0, 0});
     EXPECT_EQ(rig.GetVector(HIPHANDLE_STAIR_STEP), c.step);
+    *sc = saved;
   }
 }
 
@@ -351,7 +413,8 @@ TEST_F(StairSteerTest, LeavingSettlesTheClimbOntoTheLevelAndHandsTheSpeedBack) {
       {"foot, in a window: height kept", Vector(0, 8, -90), kTowardMinusZ, 0.42, -0.5, -0.25, 8, 0.6, true},
       {"foot, above the settling height", Vector(0, 21, -90), kTowardMinusZ, 0.6, -0.5, -0.5, 21, 0.6, true},
       {"head, outside a window", Vector(0, 296, 690), kTowardPlusZ, 0.2, 0.75, 0.5, 298, 0.6, true},
-      {"head, in a window reaches 0", Vector(0, 296, 690), kTowardPlusZ, 0.95, 0.25, 0, 296, 0.6, true},
+      {"head, in a window: the climb ends on the level", Vector(0, 296, 690), kTowardPlusZ, 0.95, 0.25, 0, 300, 0.6,
+       true},
       {"foot, at 92 % of the speed: still held", Vector(0, 0, -378), kTowardMinusZ, 0.6, 0, 0, 0, 0.92, true},
       {"foot, at 95.6 % of the speed: handed back", Vector(0, 0, -410), kTowardMinusZ, 0.6, 0, 0, 0, 1, false},
       {"foot, far out: speed handed back", Vector(0, 0, -450), kTowardMinusZ, 0.6, 0, 0, 0, 1, false},

@@ -1,12 +1,12 @@
 #include "staircase_draw.h"
 
 #include <cmath>
-#include <limits>
 
 #include "ik_draw.h"
 #include "motion_frame.h"
 #include "oqivstaircase.h"
 #include "staircase_mode.h"
+#include "staircase_step_size.h"
 
 namespace staircase {
 
@@ -78,7 +78,8 @@ void DrawMoving(BaseDraw* bd, const BaseContainer& bc, Float w, Float h, Float l
 // each one step height above the one before.
 void DrawTreads(BaseDraw* bd, const BaseContainer& bc, Float w) {
   const Float count = bc.GetFloat(STAIRCASE_STEP_COUNT);
-  const Float sh = bc.GetFloat(STAIRCASE_STEP_HEIGHT), sd = bc.GetFloat(STAIRCASE_STEP_DEPTH);
+  const StepSize size = StepSizeOf(bc);
+  const Float sh = size.height, sd = size.depth;
   Pen(bd, kLilac);
   for (Int32 i = 0; i < kMaxTreads && i < count; ++i) {
     const Float y = (i + 1) * sh, z1 = i * sd, z2 = (i + 1) * sd;
@@ -92,15 +93,10 @@ void DrawTreads(BaseDraw* bd, const BaseContainer& bc, Float w) {
 }  // namespace
 
 void StoreStepSize(BaseContainer& bc) {
-  // A NaN count draws no treads and divides as an infinite one, so the size stays finite.
-  const Float stored = bc.GetFloat(STAIRCASE_STEP_COUNT);
-  const Float count = std::isnan(stored) ? std::numeric_limits<Float>::infinity() : stored;
-  const Float length = bc.GetFloat(STAIRCASE_LENGTH);
-  const Float run = bc.GetInt32(STAIRCASE_MODE) == kMoving
-                        ? ClampValue(length - 2.0 * bc.GetFloat(STAIRCASE_LANDING), 0.0, 999999.0)
-                        : length;
-  bc.SetFloat(STAIRCASE_STEP_DEPTH, run / ClampValue(count, 1.0, 100.0));
-  bc.SetFloat(STAIRCASE_STEP_HEIGHT, bc.GetFloat(STAIRCASE_HEIGHT) / ClampValue(count + 1.0, 2.0, 101.0));
+  // A size that is not finite (while a size parameter is not) leaves the last one shown.
+  const StepSize size = StepSizeOf(bc);
+  if (std::isfinite(size.depth)) bc.SetFloat(STAIRCASE_STEP_DEPTH, size.depth);
+  if (std::isfinite(size.height)) bc.SetFloat(STAIRCASE_STEP_HEIGHT, size.height);
 }
 
 void DrawOutline(BaseDraw* bd, const BaseContainer& bc) {

@@ -1,6 +1,6 @@
 // The staircase in the viewport: its approach zones, the flight's sides and treads, the
 // moving staircase's landings and travel arrow, the lift's shaft and stop lines; and the
-// step size of the flight, which the evaluation reads back.
+// step size of the flight, stored for the panel.
 #pragma once
 
 #include "plugin_api.h"

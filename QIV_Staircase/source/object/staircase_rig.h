@@ -16,7 +16,7 @@ struct Stair {
   BaseDocument* doc;
   Matrix S;     // the staircase's global matrix
   Matrix Sinv;  // its inverse (the identity for a singular one)
-  Float D, R;   // step depth and height as the last draw stored them, 0 or not finite taken as 1
+  Float D, R;   // step depth and height of the flight, from its size; 0 or not finite taken as 1
   // STAIRCASE_LIFT_LEVEL as the evaluation began: the level the riders in the shaft boarded
   // at, even after a rig steered earlier in this evaluation noted the lift's arrival.
   Float liftLevel;
@@ -44,6 +44,17 @@ struct Rig {
   Float Speed() const;
   void SetClimb(Float c);
 };
+
+// Every number of the matrix is finite.
+bool FiniteFrame(const Matrix& m);
+// What the staircase stores into a rig carries over to the rig's later frames: a value that
+// is not finite (while a parameter is not) is not stored, and the rig keeps what it had.
+void StoreFloat(BaseContainer& rig, Int32 id, Float x);
+void StoreVector(BaseContainer& rig, Int32 id, const Vector& v);
+// The rig's walking frame, HIPHANDLE_BASE_MATRIX.
+void StoreFrame(BaseContainer& rig, const Matrix& m);
+// The heading write: the rig's frame turned to the heading axis w and moved to q, stored.
+void StoreHeading(Rig& r, const Vector& w, const Vector& q);
 
 // Inside the box of the zones: from the foot zone's outer edge to `farEnd` along the run,
 // and within the hip height of the two levels.

@@ -9,6 +9,7 @@
 #include "staircase_lift.h"
 #include "staircase_mode.h"
 #include "staircase_rig.h"
+#include "staircase_step_size.h"
 
 namespace staircase {
 
@@ -38,7 +39,7 @@ void ArmClimb(const Stair& s, Rig& r, End end) {
     if (window && c == 0.0) {
       if (r.p.z <= -1.75 * r.st.z) return;
       if (!r.bc.GetBool(HIPHANDLE_STEP_TARGET_ON)) {
-        r.bc.SetVector(HIPHANDLE_STEP_TARGET, Vector(r.st.x, r.st.y, Abs(r.p.z) - 20.0));
+        StoreVector(r.bc, HIPHANDLE_STEP_TARGET, Vector(r.st.x, r.st.y, Abs(r.p.z) - 20.0));
         r.bc.SetBool(HIPHANDLE_STEP_TARGET_ON, true);
       }
       if (r.p.z > -1.5 * s.D) StepClimb(r, 0.25, 0.0, 1.0);
@@ -50,7 +51,7 @@ void ArmClimb(const Stair& s, Rig& r, End end) {
   if (window && c == 0.0) {
     if (r.p.z >= l + 1.75 * r.st.z) return;
     if (!r.bc.GetBool(HIPHANDLE_STEP_TARGET_ON)) {
-      r.bc.SetVector(HIPHANDLE_STEP_TARGET, Vector(r.st.x, r.st.y, (r.p.z - l) - 10.0));
+      StoreVector(r.bc, HIPHANDLE_STEP_TARGET, Vector(r.st.x, r.st.y, (r.p.z - l) - 10.0));
       r.bc.SetBool(HIPHANDLE_STEP_TARGET_ON, true);
     }
     if (r.p.z < l + 1.5 * s.D) StepClimb(r, -0.25, -1.0, 0.0);
@@ -84,19 +85,20 @@ void Approach(const Stair& s, Rig& r, End end) {
     speed = v + blend * (0.5 - v);
     const Float level = s.S.off.y + (foot ? 0.0 : hgt);
     m.off.y = r.P.y + blend * (level - r.P.y);
-    r.bc.SetVector(HIPHANDLE_STAIR_STEP, Vector(0.0, s.R, s.D));
+    StoreVector(r.bc, HIPHANDLE_STAIR_STEP, Vector(0.0, s.R, s.D));
     ResetClimb(r);
   }
   if (s.Mode() == kStairs) ArmClimb(s, r, end);
   r.bc.SetBool(HIPHANDLE_SPEED_OVERRIDE_ON, true);
-  r.bc.SetFloat(HIPHANDLE_SPEED_OVERRIDE, speed);
-  r.bc.SetMatrix(HIPHANDLE_BASE_MATRIX, m);
+  StoreFloat(r.bc, HIPHANDLE_SPEED_OVERRIDE, speed);
+  StoreFrame(r.bc, m);
   if (r.Climb() == (foot ? 1.0 : -1.0)) ReleaseStepTarget(r);
 }
 
-// Walking away from the flight: the climb settles back to 0 near the level (outside the
-// windows blending the height onto it), the step target is released and the speed is
-// handed back over the zone.
+// Walking away from the flight: the climb settles back to 0 near the level, the step target
+// is released and the speed is handed back over the zone. Outside the windows each settling
+// step blends the height onto the level by the part of the climb it took back; the step that
+// ends the climb, in a window too, puts the rig on the level.
 void Leave(const Stair& s, Rig& r, End end) {
   const bool foot = end == End::kFoot;
   const Float level = s.S.off.y + (foot ? 0.0 : s.H());
@@ -105,13 +107,15 @@ void Leave(const Stair& s, Rig& r, End end) {
     const Float c = r.Climb();
     const bool settling = foot ? c < 0.0 : c > 0.0;
     const bool midway = foot ? (-1.0 < c && c < 0.0) : (0.0 < c && c < 1.0);
-    if (InPhaseWindow(r)) {
-      if (settling) StepClimb(r, foot ? 0.25 : -0.25, foot ? -1.0 : 0.0, foot ? 0.0 : 1.0);
-    } else if (midway) {
+    const bool window = InPhaseWindow(r);
+    if (window ? settling : midway) {
       StepClimb(r, foot ? 0.25 : -0.25, foot ? -1.0 : 0.0, foot ? 0.0 : 1.0);
-      Matrix m = r.M;
-      m.off.y = r.P.y + (1.0 - Abs(r.Climb())) * (level - r.P.y);
-      r.bc.SetMatrix(HIPHANDLE_BASE_MATRIX, m);
+      const Float left = r.Climb();
+      if (!window || left == 0.0) {
+        Matrix m = r.M;
+        m.off.y = left == 0.0 ? level : r.P.y + (1.0 - Abs(left)) * (level - r.P.y);
+        StoreFrame(r.bc, m);
+      }
     }
   }
   const Float out = foot ? Abs(r.p.z) : Abs(r.p.z) - s.L();
@@ -129,9 +133,10 @@ Landing LandingAt(Float z, Float l, Float ld, bool up) {
   return top ? Landing::kTop : bottom ? Landing::kBottom : Landing::kNone;
 }
 
-// On the flight: stairs hold the climb until the rig nears the other level; a moving
-// staircase carries the rig (standing on the incline, easing off on the landings) and
-// first turns one that faces against its travel.
+// On the flight: stairs hold the climb until the rig nears the other level, where it settles
+// (the step that ends it puts the rig on that level); a moving staircase carries the rig
+// (standing on the incline, easing off on the landings) and first turns one that faces
+// against its travel.
 void Flight(const Stair& s, Rig& r) {
   const Int32 mode = s.Mode();
   const Float v = s.bc.GetFloat(STAIRCASE_SPEED);
@@ -142,14 +147,14 @@ void Flight(const Stair& s, Rig& r) {
   const Vector travel = up ? -s.S.v3 : s.S.v3;
   if (mode == kMoving && (up ? r.h.z > 0.0 : r.h.z < 0.0)) {
     const Vector aside = (up ? -0.25 : 0.25) * s.S.v1;
-    qivmotion::WriteHeading(r.bc, r.M, r.M.v3 + aside + 0.1 * (travel - r.M.v3), r.P);
+    StoreHeading(r, r.M.v3 + aside + 0.1 * (travel - r.M.v3), r.P);
     return;
   }
   const Vector w = r.M.v3 + 0.1 * (travel - r.M.v3);
   Vector q = r.P;
   const Float hgt = s.H(), base = s.S.off.y;
   if (mode == kStairs) {
-    r.bc.SetVector(HIPHANDLE_STAIR_STEP, Vector(0.0, s.R, s.D));
+    StoreVector(r.bc, HIPHANDLE_STAIR_STEP, Vector(0.0, s.R, s.D));
     const Float c = r.Climb();
     const bool window = InPhaseWindow(r);
     if (up) {
@@ -163,6 +168,7 @@ void Flight(const Stair& s, Rig& r) {
       else if (window ? c < 0.0 : (-1.0 < c && c < 0.0))
         StepClimb(r, 0.25, -1.0, 0.0);
     }
+    if (c != 0.0 && r.Climb() == 0.0) q.y = up ? base + hgt : base;  // the climb has ended
   } else {
     const Float l = s.L(), ld = s.bc.GetFloat(STAIRCASE_LANDING);
     Float speed = 0.0;
@@ -178,9 +184,9 @@ void Flight(const Stair& s, Rig& r) {
         break;
       case Landing::kNone: q += 2.0 * v * (hgt / (l - 2.0 * ld)) * s.S.v2; break;
     }
-    r.bc.SetFloat(HIPHANDLE_SPEED_OVERRIDE, speed);
+    StoreFloat(r.bc, HIPHANDLE_SPEED_OVERRIDE, speed);
   }
-  qivmotion::WriteHeading(r.bc, r.M, w, q);
+  StoreHeading(r, w, q);
 }
 
 // Stairs and moving staircase: which zone the rig stands in, and which way it faces.
@@ -216,20 +222,15 @@ Rig Prepare(const Stair& s, BaseContainer& rig, Int32 index) {
              Turbulence(noiseAt, 0.0, 5.0, true)};
 }
 
-// A step size of 0, or one that is not finite (from the sizes it is stored from), is taken as 1.
+// A step size of 0, or one that is not finite (from a size that is not), is taken as 1.
 Float Usable(Float x) { return x == 0.0 || !std::isfinite(x) ? 1.0 : x; }
 
 }  // namespace
 
 void Evaluate(BaseObject* op, BaseContainer& bc, BaseDocument* doc) {
   const Matrix sm = op->GetMg();
-  const Stair s{bc,
-                doc,
-                sm,
-                ~sm,
-                Usable(bc.GetFloat(STAIRCASE_STEP_DEPTH)),
-                Usable(bc.GetFloat(STAIRCASE_STEP_HEIGHT)),
-                bc.GetFloat(STAIRCASE_LIFT_LEVEL)};
+  const StepSize step = StepSizeOf(bc);
+  const Stair s{bc, doc, sm, ~sm, Usable(step.depth), Usable(step.height), bc.GetFloat(STAIRCASE_LIFT_LEVEL)};
   if (!bc.GetBool(STAIRCASE_ENABLED)) return;
   if (s.Mode() == kLift) MovePlatform(s);
   qivmotion::ForEachRig(bc, doc, [&](BaseContainer& rig, Int32 index, qivmotion::ListPass) {
