@@ -96,6 +96,7 @@ struct IdRange {
 };
 const IdRange kWithoutDefault[] = {
     {HIPHANDLE_BIND, HIPHANDLE_UNBIND},
+    {HIPHANDLE_LAST_BASE_MATRIX, HIPHANDLE_LAST_BASE_MATRIX},
     {HIPHANDLE_CREATE_CONTROLLERS, HIPHANDLE_CREATE_CONTROLLERS},
     {HIPHANDLE_SETUP, HIPHANDLE_SETUP},
     {HIPHANDLE_SAVE_PREF, HIPHANDLE_LOAD_WALK},
@@ -166,7 +167,7 @@ TEST(RigDescription, SortedWithUniqueIdsAndNames) {
     EXPECT_GE(decl[i].id, 10000);
     EXPECT_LE(decl[i].id, 18003);
   }
-  EXPECT_EQ(decl.size(), 625u);
+  EXPECT_EQ(decl.size(), 626u);
 }
 
 TEST(RigDescription, EveryWrittenIdDeclaredWithItsType) {
@@ -187,7 +188,7 @@ TEST(RigDescription, EveryWrittenIdDeclaredWithItsType) {
 TEST(RigDescription, IdsWithoutDefaultAreDeclaredAndNotWritten) {
   const std::set<Int32> written = WrittenIds();
   const std::set<Int32> without = IdsWithoutDefault();
-  EXPECT_EQ(without.size(), 122u);
+  EXPECT_EQ(without.size(), 123u);
   std::set<Int32> declared;
   for (const Declared& d : ReadDescription()) declared.insert(d.id);
   for (Int32 id : without) {

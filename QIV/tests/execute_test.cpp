@@ -3,6 +3,7 @@
 // evaluation methods so that every dispatch can be seen.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -243,6 +244,33 @@ INSTANTIATE_TEST_SUITE_P(
         if (ch == ' ') ch = '_';
       return n;
     });
+
+// A time offset that is not finite holds the clock: the time state keeps its last finite
+// values, no time passes (so nothing is evaluated without a change) and time 0 resets
+// nothing; with the offset finite again the walk catches up in one step.
+TEST_F(ExecuteTest, ATimeOffsetThatIsNotFiniteHoldsTheClock) {
+  bc->SetBool(HIPHANDLE_BOUND, true);
+  bc->SetInt32(HIPHANDLE_MODE, 3);
+  for (Int32 frame : {0, 1, 2}) {
+    ExecuteAt(frame);
+    Checkpoint();
+  }
+  bc->SetFloat(HIPHANDLE_TIME_OFFSET, std::numeric_limits<Float>::quiet_NaN());
+  bc->SetFloat(HIPHANDLE_CYCLE_POSITION, 7.5);
+  for (Int32 frame : {3, 0, 4}) {
+    SCOPED_TRACE(frame);
+    ExecuteAt(frame);
+    Checkpoint();
+    EXPECT_EQ(bc->GetFloat(HIPHANDLE_TIME), 0.08);
+    EXPECT_EQ(bc->GetFloat(HIPHANDLE_LAST_TIME), 0.08);
+    EXPECT_EQ(bc->GetFloat(HIPHANDLE_CYCLE_POSITION), 7.5);
+  }
+  EXPECT_EQ(plugin.calls.size(), 3u);
+  bc->SetFloat(HIPHANDLE_TIME_OFFSET, 0.0);
+  ExecuteAt(5);
+  ASSERT_EQ(plugin.calls.size(), 4u);
+  EXPECT_NEAR(plugin.calls[3].elapsed, 0.12, 1e-12);
+}
 
 // ---------------------------------------------------------------------------------------
 // Dispatch.

@@ -1,5 +1,6 @@
 // The arm solve: the elbow and hand controllers of each arm, the hand's weight copied
 // into the elbow, and the two-bone solve toward the hand.
+#include <limits>
 #include <string>
 
 #include "oqivikelbow.h"
@@ -46,6 +47,18 @@ TEST_F(ArmSolveTest, HandDrivingTheElbowSolvesTheArmOntoTheHand) {
   handCtrl->GetDataInstance()->SetFloat(IKCTRL_WEIGHT, 0.3);
   ArmSolve(w, kLeft);
   EXPECT_EQ(elbowCtrl->GetDataInstance()->GetFloat(IKCTRL_WEIGHT), 1.0);
+}
+
+// A hand weight that is not finite is not carried into the elbow controller, which keeps
+// the last one.
+TEST_F(ArmSolveTest, ANonFiniteHandWeightIsNotCarriedIntoTheElbow) {
+  BaseObject* handCtrl = AddController(HIPHANDLE_IK_LEFT_HAND, Shoulder(kLeft) + Vector(0, -30, 0), {.weight = 0.4});
+  handCtrl->GetDataInstance()->SetBool(IKHAND_DRIVE_ELBOW, true);
+  BaseObject* elbowCtrl = AddController(HIPHANDLE_IK_LEFT_ELBOW, Shoulder(kLeft) + Vector(20, 0, 0), {.weight = 0.0});
+  ArmSolve(w, kLeft);
+  handCtrl->GetDataInstance()->SetFloat(IKCTRL_WEIGHT, std::numeric_limits<Float>::quiet_NaN());
+  ArmSolve(w, kLeft);
+  EXPECT_EQ(elbowCtrl->GetDataInstance()->GetFloat(IKCTRL_WEIGHT), 0.4);
 }
 
 TEST_F(ArmSolveTest, HandAloneBendsTowardTheFittedSwingElbow) {

@@ -1,5 +1,6 @@
 // The rig's evaluation entry: the pose-tag gate, the evaluated time with its reset at
 // document time 0, change detection and the dispatch by mode.
+#include "finite_values.h"
 #include "hiphandle.h"
 #include "ohiphandle.h"
 
@@ -29,8 +30,10 @@ constexpr ControllerCheck kControllerChecks[] = {
     {HIPHANDLE_IK_RIGHT_HAND, true},   {HIPHANDLE_IK_HEAD, true},
 };
 
-// A linked controller changed, or else the rig's own data did.
-Bool FindChange(const BaseObject* op, const BaseContainer* bc, const BaseDocument* doc) {
+// A linked controller changed, or else the rig's own data did; looked for only while the
+// controller strength is above 0.
+Bool Noticed(const BaseObject* op, const BaseContainer* bc, const BaseDocument* doc) {
+  if (!(bc->GetFloat(HIPHANDLE_CONTROLLER_INFLUENCE) > 0.0)) return false;
   for (const ControllerCheck& c : kControllerChecks) {
     const BaseObject* ctrl = bc->GetObjectLink(c.link, doc);
     if (!ctrl) continue;
@@ -67,10 +70,16 @@ EXECUTIONRESULT HipHandle::Execute(BaseObject* op, BaseDocument* doc, BaseThread
   // offset itself, so that the elapsed time is one frame from then on whatever the offset.
   Float evaluated = offset;
   Bool changed = false;
-  if (t == 0.0) {
+  if (!IsFinite(offset)) {
+    // A time offset that is not finite holds the clock: the evaluated time stays the last
+    // one, no time passes and nothing is reset until the offset is finite again.
+    changed = t != 0.0 && Noticed(op, bc, doc);
+    evaluated = bc->GetFloat(HIPHANDLE_LAST_TIME);
+    bc->SetFloat(HIPHANDLE_TIME, evaluated);
+  } else if (t == 0.0) {
     ResetAtTimeZero(bc, mg, offset, doc->GetFps());
   } else {
-    changed = bc->GetFloat(HIPHANDLE_CONTROLLER_INFLUENCE) > 0.0 && FindChange(op, bc, doc);
+    changed = Noticed(op, bc, doc);
     evaluated = t + offset;
     bc->SetFloat(HIPHANDLE_TIME, evaluated);
   }

@@ -3,6 +3,7 @@
 // record flag. Lives on the stack: an evaluation allocates nothing.
 #pragma once
 
+#include "finite_values.h"
 #include "plugin_api.h"
 #include "tqiv.h"
 #include "tqiv_tables.h"
@@ -39,12 +40,18 @@ struct Pose {
 
   // B * frame * rest offset: where a joint posed by `frame` goes.
   Matrix Place(const Matrix& frame, Int32 restOffset) const { return base * frame * M(restOffset); }
+  // Sets a joint or a controller to `mg`. A matrix that is not finite (a NaN in the rig's
+  // pose or base frame) is not set: the object keeps its last finite place, which the next
+  // evaluation may read back (the neck does).
+  void Set(BaseObject* op, const Matrix& mg) const {
+    if (IsFinite(mg)) op->SetMg(mg);
+  }
   // Keys the joint when recording.
   void Key(BaseObject* joint, Bool withPosition = false) const {
     if (record) tag->RecordKeys(doc, joint, withPosition);
   }
   void SetAndKey(BaseObject* joint, const Matrix& mg) const {
-    joint->SetMg(mg);
+    Set(joint, mg);
     Key(joint);
   }
 };

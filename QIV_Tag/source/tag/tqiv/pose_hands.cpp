@@ -179,9 +179,9 @@ void PoseHand(const Pose& p, const ArmRow& arm, const Vector& wrist, const Vecto
   BaseObject* handJoint = p.Link(arm.hand);
   if (!handJoint) return;
   const Matrix g = p.Place(hand, arm.restHand);
-  handJoint->SetMg(g);
+  p.Set(handJoint, g);
   if (BaseObject* ctrl = p.Follower(arm.handController))
-    ctrl->SetMg(HandControllerFrame(g * p.M(arm.handBindOffset), arm.side));
+    p.Set(ctrl, HandControllerFrame(g * p.M(arm.handBindOffset), arm.side));
   p.Key(handJoint);
 
   PoseFingers(p, arm, hand);

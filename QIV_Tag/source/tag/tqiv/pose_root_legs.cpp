@@ -35,14 +35,14 @@ void PoseLeg(const Pose& p, const LegRow& leg) {
   p.SetAndKey(thigh, p.Place(p.M(leg.poseThigh), leg.restThigh));
 
   const Matrix k = p.Place(p.M(leg.poseKnee), leg.restKnee);
-  knee->SetMg(k);
-  if (BaseObject* ctrl = p.Follower(leg.kneeController)) ctrl->SetMg(KneeControllerFrame(k * p.M(leg.kneeBindOffset)));
+  p.Set(knee, k);
+  if (BaseObject* ctrl = p.Follower(leg.kneeController)) p.Set(ctrl, KneeControllerFrame(k * p.M(leg.kneeBindOffset)));
   p.Key(knee);
 
   const Matrix f = p.Place(p.M(leg.poseFoot), leg.restFoot);
-  foot->SetMg(f);
+  p.Set(foot, f);
   if (BaseObject* ctrl = p.Follower(leg.footController))
-    ctrl->SetMg(FootControllerFrame(f * p.M(leg.footBindOffset), p.V(leg.anklePoint)));
+    p.Set(ctrl, FootControllerFrame(f * p.M(leg.footBindOffset), p.V(leg.anklePoint)));
   p.Key(foot);
 
   if (BaseObject* toes = p.Link(leg.toes)) p.SetAndKey(toes, p.Place(p.M(leg.poseToes), leg.restToes));
@@ -52,15 +52,15 @@ void PoseLeg(const Pose& p, const LegRow& leg) {
 
 void PoseRootAndLegs(const Pose& p) {
   const Matrix g = p.Place(p.M(HIPHANDLE_POSE_HIP), HIPHANDLE_REST_OFFSET_HIP);
-  if (BaseObject* ctrl = p.Follower(C_HIP)) ctrl->SetMg(g * p.M(HIPHANDLE_BIND_OFFSET_HIP));
+  if (BaseObject* ctrl = p.Follower(C_HIP)) p.Set(ctrl, g * p.M(HIPHANDLE_BIND_OFFSET_HIP));
 
   // An alternative root takes the place of the hip joint, which then stays where it is.
   BaseObject* root = p.Link(L_ALT_ROOT);
   if (root) {
-    root->SetMg(AxesOfLength100(g * p.M(HIPHANDLE_ALT_ROOT_OFFSET)));
+    p.Set(root, AxesOfLength100(g * p.M(HIPHANDLE_ALT_ROOT_OFFSET)));
   } else {
     root = p.Link(L_HIP);
-    root->SetMg(g);
+    p.Set(root, g);
   }
   p.Key(root, true);
 

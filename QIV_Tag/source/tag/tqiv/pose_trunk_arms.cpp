@@ -54,12 +54,13 @@ void PoseSpine(const Pose& p) {
 }
 
 // The neck keeps the Y of its own current matrix, is re-levelled about it and anchored at
-// the chest's neck point.
+// the chest's neck point. A neck without a finite Y of its own (a NaN written into its
+// matrix) takes the direction from its point to the posed head instead.
 void PoseNeck(const Pose& p, BaseObject* neck, const Matrix& chest) {
   const Matrix n = ~p.base * neck->GetMg() * p.M(HIPHANDLE_BIND_OFFSET_NECK);
-  const Vector y = n.v2;
-  const Vector x = N(Cross(y, Vector(0.0, 0.0, 1.0)));
   const Vector origin = chest * p.V(HIPHANDLE_CHESTLOCAL_NECK);
+  const Vector y = IsFinite(n.v2) ? n.v2 : N(p.V(HIPHANDLE_POSE_HEAD) - origin);
+  const Vector x = N(Cross(y, Vector(0.0, 0.0, 1.0)));
   p.SetAndKey(neck, p.Place(Matrix(origin, x, y, N(Cross(x, y))), HIPHANDLE_REST_OFFSET_NECK));
 }
 
@@ -68,8 +69,8 @@ void PoseHead(const Pose& p, BaseObject* head) {
   const Vector origin = p.V(HIPHANDLE_POSE_HEAD);
   const Vector y = N(p.V(HIPHANDLE_POSE_HEAD_TOP) - origin);
   const Vector x = N(Cross(y, origin - p.V(HIPHANDLE_POSE_HEAD_DIRECTION)));
-  head->SetMg(p.Place(Matrix(origin, x, y, N(Cross(x, y))), HIPHANDLE_REST_OFFSET_HEAD));
-  if (BaseObject* ctrl = p.Follower(C_HEAD)) ctrl->SetMg(head->GetMg() * p.M(HIPHANDLE_BIND_OFFSET_HEAD));
+  p.Set(head, p.Place(Matrix(origin, x, y, N(Cross(x, y))), HIPHANDLE_REST_OFFSET_HEAD));
+  if (BaseObject* ctrl = p.Follower(C_HEAD)) p.Set(ctrl, head->GetMg() * p.M(HIPHANDLE_BIND_OFFSET_HEAD));
   p.Key(head);
 }
 
@@ -98,9 +99,9 @@ void PoseArm(const Pose& p, const ArmRow& arm, const Matrix& chest) {
   const Float upperLength = p.F(arm.upperArmLength);
   const Vector az = N(p.V(arm.elbowPoint) - s);
   const Vector ax = N(Cross(p.V(arm.armPole), az));  // the pole is a direction
-  shoulder->SetMg(p.Place(Matrix(s, ax, N(Cross(az, ax)), az), arm.restShoulder));
+  p.Set(shoulder, p.Place(Matrix(s, ax, N(Cross(az, ax)), az), arm.restShoulder));
   if (BaseObject* ctrl = p.Follower(arm.elbowController))
-    ctrl->SetMg(ElbowControllerFrame(shoulder->GetMg() * p.M(arm.elbowBindOffset), upperLength));
+    p.Set(ctrl, ElbowControllerFrame(shoulder->GetMg() * p.M(arm.elbowBindOffset), upperLength));
   p.Key(shoulder);
 
   BaseObject* elbow = p.Link(arm.elbow);
@@ -130,8 +131,8 @@ void PoseTrunkAndArms(const Pose& p) {
   const Matrix chest = ChestFrame(p);
   PoseSpine(p);
 
-  chestJoint->SetMg(p.Place(chest, HIPHANDLE_REST_OFFSET_CHEST));
-  if (BaseObject* ctrl = p.Follower(C_CHEST)) ctrl->SetMg(chestJoint->GetMg() * p.M(HIPHANDLE_BIND_OFFSET_CHEST));
+  p.Set(chestJoint, p.Place(chest, HIPHANDLE_REST_OFFSET_CHEST));
+  if (BaseObject* ctrl = p.Follower(C_CHEST)) p.Set(ctrl, chestJoint->GetMg() * p.M(HIPHANDLE_BIND_OFFSET_CHEST));
   p.Key(chestJoint);
 
   if (BaseObject* neck = p.Link(L_NECK)) PoseNeck(p, neck, chest);

@@ -2,6 +2,7 @@
 // matrix: rotation as the host's heading-pitch-bank angles.
 #include "tqiv.h"
 
+#include "finite_values.h"
 #include "tqiv_tables.h"
 
 namespace {
@@ -23,6 +24,7 @@ void SetKeyAt(CTrack* track, BaseDocument* doc, BaseObject* joint, const BaseTim
 void QivIK::RecordKeys(BaseDocument* doc, BaseObject* joint, Bool withPosition) {
   const BaseTime t = doc ? doc->GetTime() : BaseTime();
   const Matrix ml = joint->GetMl();
+  if (!IsFinite(ml)) return;  // a joint holding a NaN gets no key: its track keeps finite keys
   const Vector r = MatrixToRotation(ml, ROTATIONORDER_HPB);
   for (const qivtag::KeyChannel& ch : qivtag::kKeyChannels) {
     if (ch.position && !withPosition) continue;

@@ -4,6 +4,7 @@
 // along its axes.
 #include "bone_table.h"
 #include "bones/marker_fit.h"
+#include "finite_values.h"
 #include "hiphandle.h"
 #include "ohiphandle.h"
 #include "setup/skeleton_root.h"
@@ -14,6 +15,11 @@ namespace {
 struct Reader : SkeletonMarkers {
   // The marker frame of a joint with bind offset `bind` (the identity when never stored).
   Matrix Frame(const BaseObject* j, Int32 bind) const { return Joint(j) * bc.GetMatrix(bind); }
+  // A marker that would not be finite (a joint holding a NaN) keeps its last value: the
+  // next frames read their distances from it.
+  void Set(Int32 id, const Vector& v) {
+    if (IsFinite(v)) SkeletonMarkers::Set(id, v);
+  }
 };
 
 void ReadHip(Reader& r, const BaseObject* hip) {
@@ -128,6 +134,7 @@ void HipHandle::ReadMarkersFromBones(BaseObject* op, BaseContainer* bc, BaseDocu
   // Against the hip joint's parent alone, or, for a hip without one, the rig object's frame
   // where bind put it.
   const Matrix frame = SkeletonFrame(op, hip, 0, Vector());
+  if (!IsFinite(frame)) return;  // nothing measured against it would be: all stays
   LineUpRig(op, hip, bc->GetObjectLink(HIPHANDLE_ROOT_REFERENCE, doc), frame);
 
   Reader r{{*bc, doc, ~frame}};

@@ -1,6 +1,7 @@
 // One arm with its IK elbow and IK hand controllers. A hand controller that acts solves
 // the arm as a two-bone limb toward it; an elbow controller alone moves the elbow target
 // and turns the pole.
+#include "finite_values.h"
 #include "ikcommon.h"
 #include "ikuseposition.h"
 #include "ohiphandle.h"
@@ -34,8 +35,9 @@ void ArmSolve(WalkState& w, Side side) {
   const LinkedController handLink = ResolveController(w, ids.handLink);
 
   // The hand can drive the elbow: the elbow controller then carries the hand's weight,
-  // and keeps it when the hand stops driving.
-  if (elbowLink.Present() && handLink.Present() && handLink.Flag(IKHAND_DRIVE_ELBOW)) {
+  // and keeps it when the hand stops driving; a weight that is not finite is not carried.
+  if (elbowLink.Present() && handLink.Present() && handLink.Flag(IKHAND_DRIVE_ELBOW) &&
+      IsFinite(handLink.Weight())) {
     elbowLink.data->SetFloat(IKCTRL_WEIGHT, handLink.Weight());
   }
   const ActingController elbow = Acting(w, elbowLink);

@@ -1,5 +1,6 @@
 // Speed, gait blend, climbing and the cycle clock: the quantities every later stage is
 // driven by. The cycle position is the only value carried from frame to frame.
+#include "finite_values.h"
 #include "ohiphandle.h"
 #include "walk/walk_math.h"
 #include "walk/walk_stages.h"
@@ -57,16 +58,16 @@ void BlendGaitAndAdvanceClock(WalkState& w) {
 
   const Float advance =
       bc.GetFloat(HIPHANDLE_CYCLE_RATE) * (bc.GetFloat(HIPHANDLE_TIME) - bc.GetFloat(HIPHANDLE_LAST_TIME)) * k;
-  const Float p = bc.GetFloat(HIPHANDLE_CYCLE_POSITION) + advance;
-
+  const Float last = bc.GetFloat(HIPHANDLE_CYCLE_POSITION);
   w.walking = s > kIdleSpeed;
-  if (!w.walking) {
-    w.cycle_position = 0.0;
-    bc.SetFloat(HIPHANDLE_CYCLE_POSITION, 0.0);
-    return;
-  }
+  Float p = w.walking ? last + advance : 0.0;
+  // A speed or an advance that is not finite keeps the cycle where it stood (at 0 when no
+  // finite position was stored): the next frame goes on from there.
+  if (!IsFinite(s) || !IsFinite(p)) p = IsFinite(last) ? last : 0.0;
+
   w.cycle_position = p;
   bc.SetFloat(HIPHANDLE_CYCLE_POSITION, p);
+  if (!w.walking) return;
   w.gait_phase = Frac(p);
   bc.SetFloat(HIPHANDLE_PHASE, w.gait_phase);
   w.right_leg_phase = Frac(w.gait_phase + 0.5);

@@ -1,6 +1,7 @@
 // Root motion and published values: while walking the base frame advances along its own
 // forward and up axes by a step length that grows with the speed, and climbs by the stair
 // step while a staircase sets the climb; then the feet and toe lifts are published.
+#include "finite_values.h"
 #include "ohiphandle.h"
 #include "walk/walk_math.h"
 #include "walk/walk_stages.h"
@@ -20,6 +21,9 @@ constexpr FootOutputs kFootOutputs[2] = {
 
 }  // namespace
 
+// The base frame moves only by a finite step: one that is not (from a speed, climb, stair
+// step or time that is not) leaves the base frame and the last step as they were. The base
+// frame written is kept as the last finite one as well (walk_frames.cpp starts from it).
 void RootMotion(WalkState& w) {
   BaseContainer& bc = *w.bc;
   Matrix base = w.base_matrix;
@@ -34,10 +38,14 @@ void RootMotion(WalkState& w) {
     const Vector stair = bc.GetVector(HIPHANDLE_STAIR_STEP);
     const Float forward = -(Abs(climb) * (2.0 * stair.z - length) + length) * dt;
     const Float rise = climb * dt * 2.0 * stair.y;
-    bc.SetVector(HIPHANDLE_ROOT_STEP, Vector(0.0, rise, forward));
-    base.off = base.off + forward * base.v3 + rise * base.v2;
+    const Vector moved = base.off + forward * base.v3 + rise * base.v2;
+    if (IsFinite(moved)) {
+      bc.SetVector(HIPHANDLE_ROOT_STEP, Vector(0.0, rise, forward));
+      base.off = moved;
+    }
   }
   bc.SetMatrix(HIPHANDLE_BASE_MATRIX, base);
+  bc.SetMatrix(HIPHANDLE_LAST_BASE_MATRIX, base);
 
   for (Int32 side : {kLeft, kRight}) {
     const FootWork& foot = w.feet[side];

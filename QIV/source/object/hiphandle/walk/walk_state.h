@@ -1,6 +1,8 @@
 // The working values of one walk-cycle evaluation. The cycle is one pass over fixed stages
 // (walk_stages.h) that read and reshape these values in turn; nothing here outlives the
-// evaluation: what carries over lives in the rig's container.
+// evaluation: what carries over lives in the rig's container (the cycle position and phase,
+// the base frame), which the walk writes only with finite values, so that a frame of
+// non-finite input leaves the last finite state for the next one.
 //
 // Who fills what (stage function, file):
 //   op, bc, doc, frames ................. StartWalkState (walk_frames.cpp)
@@ -54,8 +56,9 @@ struct WalkState {
   BaseContainer* bc = nullptr;
   BaseDocument* doc = nullptr;
 
-  // The walking base frame and the rig object's global matrix, read once at the start,
-  // with their inverses for the controllers' frames.
+  // The walking base frame (finite: the last finite one where the stored one is not) and
+  // the rig object's global matrix, read once at the start, with their inverses for the
+  // controllers' frames.
   Matrix base_matrix;
   Matrix rig_matrix;
   Matrix base_inverse;

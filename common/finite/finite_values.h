@@ -1,0 +1,12 @@
+// Whether a number, vector or matrix holds only finite values (no NaN, no infinity). The
+// rig and the pose tag store what carries over from frame to frame only when it is finite:
+// a frame whose result is not keeps the last finite state instead.
+#pragma once
+
+#include <cmath>
+
+#include "plugin_api.h"
+
+inline bool IsFinite(Float x) { return std::isfinite(x); }
+inline bool IsFinite(const Vector& v) { return IsFinite(v.x) && IsFinite(v.y) && IsFinite(v.z); }
+inline bool IsFinite(const Matrix& m) { return IsFinite(m.off) && IsFinite(m.v1) && IsFinite(m.v2) && IsFinite(m.v3); }
