@@ -164,11 +164,11 @@ const Poison kPoisons[] = {
     {"StaircaseLane", kStaircase, STAIRCASE_LANE, kToTheFoot},
 };
 
-class PoisonTest : public GroundTest, public testing::WithParamInterface<Poison> {};
+class PoisonedObjectTest : public GroundTest, public testing::WithParamInterface<Poison> {};
 
 // The parameter is NaN for five frames while the character is in the zone: the character
 // never takes a non-finite value, and once the parameter is finite again no object holds one.
-TEST_P(PoisonTest, ANaNParameterForFiveFramesLeavesEveryObjectFinite) {
+TEST_P(PoisonedObjectTest, ANaNParameterForFiveFramesLeavesEveryObjectFinite) {
   const Poison& p = GetParam();
   Scene(p.type, Matrix(), p.start);
   BaseContainer* bc = object->GetDataInstance();
@@ -182,7 +182,7 @@ TEST_P(PoisonTest, ANaNParameterForFiveFramesLeavesEveryObjectFinite) {
   EXPECT_EQ(crowd::NonFiniteInDocument(c.doc), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Parameters, PoisonTest, testing::ValuesIn(kPoisons),
+INSTANTIATE_TEST_SUITE_P(Parameters, PoisonedObjectTest, testing::ValuesIn(kPoisons),
                          [](const testing::TestParamInfo<Poison>& info) { return std::string(info.param.name); });
 
 // The reproduction: the magnet's length NaN for 5 frames, then 500 frames more.

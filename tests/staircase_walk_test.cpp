@@ -181,7 +181,7 @@ TEST_F(StaircaseWalkTest, StairsWithANaNStepCountKeepTheirClimbersPositionsFinit
   Float highest = 0;
   for (Int32 f = 0; f < 400; ++f) {
     c.Frame(f);
-    hostlayer::Viewport vp;  // the drawing stores the step size the evaluation reads
+    hostlayer::Viewport vp;  // drawn too: the step size the drawing stores stays finite
     vp.DrawDocument(c.doc);
     ASSERT_EQ(crowd::NonFiniteInDocument(c.doc, stair), "") << "frame " << f;
     highest = std::max(highest, climber.GetMatrix(HIPHANDLE_BASE_MATRIX).off.y);

@@ -23,7 +23,7 @@ class StairSteerTest : public StaircaseTest {
  protected:
   void SetUp() override {
     StaircaseTest::SetUp();
-    Draw();  // stores the flight's step size: depth 60, height 300/11
+    Draw();  // as in a viewport; the flight steps 60 deep and 300/11 high, drawn or not
   }
   // A rig that waits for the arming: near the foot edge, stride (4, 18, 80).
   BaseContainer& RigAtFootEdge(Float phase) {

@@ -1,7 +1,5 @@
 #include "motion_steer.h"
 
-#include <cmath>
-
 #include "ohiphandle.h"
 
 namespace qivmotion {
@@ -12,10 +10,6 @@ namespace {
 bool Usable(const Vector& axis) { return axis != Vector() && IsFinite(axis); }
 
 }  // namespace
-
-bool IsFinite(const Vector& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-bool IsFinite(const Matrix& m) { return IsFinite(m.off) && IsFinite(m.v1) && IsFinite(m.v2) && IsFinite(m.v3); }
 
 Vector Level(const Vector& v, const Vector& up) {
   const Float along = Dot(v, up);
@@ -48,7 +42,7 @@ void WriteHeading(BaseContainer& rig, const Matrix& base, const Vector& heading,
 }
 
 void WriteFinite(BaseContainer& rig, Int32 id, Float value) {
-  if (std::isfinite(value)) rig.SetFloat(id, value);
+  if (IsFinite(value)) rig.SetFloat(id, value);
 }
 
 void WriteFinite(BaseContainer& rig, Int32 id, const Vector& value) {

@@ -2,13 +2,10 @@
 // frame and the ramps that blend speeds, heights and headings across a zone.
 #pragma once
 
+#include "../finite/finite_values.h"
 #include "plugin_api.h"
 
 namespace qivmotion {
-
-// Whether every coordinate is finite.
-bool IsFinite(const Vector& v);
-bool IsFinite(const Matrix& m);
 
 // `v` without its part along the rig's up axis `up`: a direction in the rig's ground plane,
 // so that a heading taken from it turns the rig about its up axis only. `v` itself, to the

@@ -1,9 +1,9 @@
-// Whether a vector or a matrix holds only finite numbers (no NaN, no infinity).
+// Whether a vector or a matrix holds only finite numbers (no NaN, no infinity): the check
+// the plug-ins make before they store what carries over to the next frame, under the name
+// the tests use.
 #pragma once
 
-#include <cmath>
+#include "../../common/finite/finite_values.h"
 
-#include "plugin_api.h"
-
-inline bool Finite(const Vector& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-inline bool Finite(const Matrix& m) { return Finite(m.off) && Finite(m.v1) && Finite(m.v2) && Finite(m.v3); }
+inline bool Finite(const Vector& v) { return IsFinite(v); }
+inline bool Finite(const Matrix& m) { return IsFinite(m); }

@@ -8,7 +8,6 @@ namespace sit {
 
 namespace {
 
-using qivmotion::IsFinite;
 using qivmotion::WriteFinite;
 using qivmotion::WriteHeading;
 

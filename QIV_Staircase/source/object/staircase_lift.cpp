@@ -25,12 +25,12 @@ void LeaveLift(Rig& r, const Stair& s) {
   const Vector w = r.h.z > 0.0 ? r.M.v3 + 0.1 * s.S.v3 : r.M.v3 - 0.1 * s.S.v3;
   const Float v = r.Speed();
   const Float o = ClampValue(r.Override() + 0.05, 0.0, v);
-  StoreFloat(r.bc, HIPHANDLE_SPEED_OVERRIDE, o);
+  qivmotion::WriteFinite(r.bc, HIPHANDLE_SPEED_OVERRIDE, o);
   if (o >= 0.95 * v) {
     r.bc.SetBool(HIPHANDLE_SPEED_OVERRIDE_ON, false);
     r.bc.SetBool(HIPHANDLE_ON_LIFT, false);
   }
-  StoreHeading(r, w, r.P);
+  qivmotion::WriteHeading(r.bc, r.M, w, r.P);
 }
 
 // A rig in the inner half of an approach waits for the lift: once it stands at `at`, the
@@ -68,8 +68,8 @@ void ApproachLift(const Stair& s, Rig& r, const Lift& lift, bool far) {
     speed = WaitFor(s, r, lift, 1.0);
   }
   r.bc.SetBool(HIPHANDLE_SPEED_OVERRIDE_ON, true);
-  StoreFloat(r.bc, HIPHANDLE_SPEED_OVERRIDE, speed);
-  StoreFrame(r.bc, m);
+  qivmotion::WriteFinite(r.bc, HIPHANDLE_SPEED_OVERRIDE, speed);
+  qivmotion::WriteBase(r.bc, m);
 }
 
 // Pulls q 5 % of the way toward the point k across the floor, keeping its height.
@@ -124,8 +124,8 @@ void RideLift(const Stair& s, Rig& r, const Lift& lift) {
     speed -= 0.25 * g * speed;
     w = s.S.TransformVector(turn);
   }
-  StoreFloat(r.bc, HIPHANDLE_SPEED_OVERRIDE, speed);
-  StoreHeading(r, w, q);
+  qivmotion::WriteFinite(r.bc, HIPHANDLE_SPEED_OVERRIDE, speed);
+  qivmotion::WriteHeading(r.bc, r.M, w, q);
   // The level as the evaluation began: a rig waiting where the lift has just arrived, and
   // steered before this one, notes that level at once and would keep this rider in.
   const Float level = s.liftLevel;
@@ -141,7 +141,7 @@ void MovePlatform(const Stair& s) {
   Matrix m = s.S;
   m.off = s.S.off + (0.5 * s.L()) * s.S.v3 + (s.bc.GetFloat(STAIRCASE_LIFT_TARGET) * s.H()) * s.S.v2;
   // A place that is not finite (while the lift's level or size is not) leaves the platform.
-  if (FiniteFrame(m)) platform->SetMg(m);
+  if (IsFinite(m)) platform->SetMg(m);
 }
 
 void SteerOnLift(const Stair& s, Rig& r) {

@@ -1,18 +1,10 @@
 #include "staircase_rig.h"
 
-#include <cmath>
-
 #include "motion_steer.h"
 #include "ohiphandle.h"
 #include "oqivstaircase.h"
 
 namespace staircase {
-
-namespace {
-
-bool Finite(const Vector& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-}  // namespace
 
 Float Stair::W() const { return bc.GetFloat(STAIRCASE_WIDTH); }
 Float Stair::H() const { return bc.GetFloat(STAIRCASE_HEIGHT); }
@@ -23,23 +15,7 @@ Int32 Stair::Mode() const { return bc.GetInt32(STAIRCASE_MODE); }
 Float Rig::Climb() const { return bc.GetFloat(HIPHANDLE_CLIMB); }
 Float Rig::Override() const { return bc.GetFloat(HIPHANDLE_SPEED_OVERRIDE); }
 Float Rig::Speed() const { return bc.GetFloat(HIPHANDLE_SPEED); }
-void Rig::SetClimb(Float c) { StoreFloat(bc, HIPHANDLE_CLIMB, c); }
-
-void StoreFloat(BaseContainer& rig, Int32 id, Float x) {
-  if (std::isfinite(x)) rig.SetFloat(id, x);
-}
-
-void StoreVector(BaseContainer& rig, Int32 id, const Vector& v) {
-  if (Finite(v)) rig.SetVector(id, v);
-}
-
-bool FiniteFrame(const Matrix& m) { return Finite(m.off) && Finite(m.v1) && Finite(m.v2) && Finite(m.v3); }
-
-void StoreFrame(BaseContainer& rig, const Matrix& m) {
-  if (FiniteFrame(m)) rig.SetMatrix(HIPHANDLE_BASE_MATRIX, m);
-}
-
-void StoreHeading(Rig& r, const Vector& w, const Vector& q) { StoreFrame(r.bc, qivmotion::TurnedFrame(r.M, w, q)); }
+void Rig::SetClimb(Float c) { qivmotion::WriteFinite(bc, HIPHANDLE_CLIMB, c); }
 
 bool InZones(const Stair& s, const Rig& r, Float farEnd) {
   return -s.A() <= r.p.z && r.p.z <= farEnd && -r.refY <= r.p.y && r.p.y <= s.H() + r.refY;
@@ -73,7 +49,7 @@ Matrix TurnToward(const Rig& r, const Vector& target, Float yU, Float t) {
 }
 
 void ReleaseStepTarget(Rig& r) {
-  StoreVector(r.bc, HIPHANDLE_STEP_TARGET, r.st);
+  qivmotion::WriteFinite(r.bc, HIPHANDLE_STEP_TARGET, r.st);
   r.bc.SetBool(HIPHANDLE_STEP_TARGET_ON, false);
 }
 
@@ -81,9 +57,9 @@ void WalkAway(Rig& r, Float blend) {
   ReleaseStepTarget(r);
   const Float o = r.Override(), v = r.Speed();
   const Float mixed = o + blend * (v - o);
-  StoreFloat(r.bc, HIPHANDLE_SPEED_OVERRIDE, mixed);
+  qivmotion::WriteFinite(r.bc, HIPHANDLE_SPEED_OVERRIDE, mixed);
   if (mixed >= 0.95 * v) {
-    StoreFloat(r.bc, HIPHANDLE_SPEED_OVERRIDE, v);
+    qivmotion::WriteFinite(r.bc, HIPHANDLE_SPEED_OVERRIDE, v);
     r.bc.SetBool(HIPHANDLE_SPEED_OVERRIDE_ON, false);
   }
 }

@@ -45,17 +45,6 @@ struct Rig {
   void SetClimb(Float c);
 };
 
-// Every number of the matrix is finite.
-bool FiniteFrame(const Matrix& m);
-// What the staircase stores into a rig carries over to the rig's later frames: a value that
-// is not finite (while a parameter is not) is not stored, and the rig keeps what it had.
-void StoreFloat(BaseContainer& rig, Int32 id, Float x);
-void StoreVector(BaseContainer& rig, Int32 id, const Vector& v);
-// The rig's walking frame, HIPHANDLE_BASE_MATRIX.
-void StoreFrame(BaseContainer& rig, const Matrix& m);
-// The heading write: the rig's frame turned to the heading axis w and moved to q, stored.
-void StoreHeading(Rig& r, const Vector& w, const Vector& q);
-
 // Inside the box of the zones: from the foot zone's outer edge to `farEnd` along the run,
 // and within the hip height of the two levels.
 bool InZones(const Stair& s, const Rig& r, Float farEnd);

@@ -39,7 +39,7 @@ void ArmClimb(const Stair& s, Rig& r, End end) {
     if (window && c == 0.0) {
       if (r.p.z <= -1.75 * r.st.z) return;
       if (!r.bc.GetBool(HIPHANDLE_STEP_TARGET_ON)) {
-        StoreVector(r.bc, HIPHANDLE_STEP_TARGET, Vector(r.st.x, r.st.y, Abs(r.p.z) - 20.0));
+        qivmotion::WriteFinite(r.bc, HIPHANDLE_STEP_TARGET, Vector(r.st.x, r.st.y, Abs(r.p.z) - 20.0));
         r.bc.SetBool(HIPHANDLE_STEP_TARGET_ON, true);
       }
       if (r.p.z > -1.5 * s.D) StepClimb(r, 0.25, 0.0, 1.0);
@@ -51,7 +51,7 @@ void ArmClimb(const Stair& s, Rig& r, End end) {
   if (window && c == 0.0) {
     if (r.p.z >= l + 1.75 * r.st.z) return;
     if (!r.bc.GetBool(HIPHANDLE_STEP_TARGET_ON)) {
-      StoreVector(r.bc, HIPHANDLE_STEP_TARGET, Vector(r.st.x, r.st.y, (r.p.z - l) - 10.0));
+      qivmotion::WriteFinite(r.bc, HIPHANDLE_STEP_TARGET, Vector(r.st.x, r.st.y, (r.p.z - l) - 10.0));
       r.bc.SetBool(HIPHANDLE_STEP_TARGET_ON, true);
     }
     if (r.p.z < l + 1.5 * s.D) StepClimb(r, -0.25, -1.0, 0.0);
@@ -85,13 +85,13 @@ void Approach(const Stair& s, Rig& r, End end) {
     speed = v + blend * (0.5 - v);
     const Float level = s.S.off.y + (foot ? 0.0 : hgt);
     m.off.y = r.P.y + blend * (level - r.P.y);
-    StoreVector(r.bc, HIPHANDLE_STAIR_STEP, Vector(0.0, s.R, s.D));
+    qivmotion::WriteFinite(r.bc, HIPHANDLE_STAIR_STEP, Vector(0.0, s.R, s.D));
     ResetClimb(r);
   }
   if (s.Mode() == kStairs) ArmClimb(s, r, end);
   r.bc.SetBool(HIPHANDLE_SPEED_OVERRIDE_ON, true);
-  StoreFloat(r.bc, HIPHANDLE_SPEED_OVERRIDE, speed);
-  StoreFrame(r.bc, m);
+  qivmotion::WriteFinite(r.bc, HIPHANDLE_SPEED_OVERRIDE, speed);
+  qivmotion::WriteBase(r.bc, m);
   if (r.Climb() == (foot ? 1.0 : -1.0)) ReleaseStepTarget(r);
 }
 
@@ -114,7 +114,7 @@ void Leave(const Stair& s, Rig& r, End end) {
       if (!window || left == 0.0) {
         Matrix m = r.M;
         m.off.y = left == 0.0 ? level : r.P.y + (1.0 - Abs(left)) * (level - r.P.y);
-        StoreFrame(r.bc, m);
+        qivmotion::WriteBase(r.bc, m);
       }
     }
   }
@@ -147,14 +147,14 @@ void Flight(const Stair& s, Rig& r) {
   const Vector travel = up ? -s.S.v3 : s.S.v3;
   if (mode == kMoving && (up ? r.h.z > 0.0 : r.h.z < 0.0)) {
     const Vector aside = (up ? -0.25 : 0.25) * s.S.v1;
-    StoreHeading(r, r.M.v3 + aside + 0.1 * (travel - r.M.v3), r.P);
+    qivmotion::WriteHeading(r.bc, r.M, r.M.v3 + aside + 0.1 * (travel - r.M.v3), r.P);
     return;
   }
   const Vector w = r.M.v3 + 0.1 * (travel - r.M.v3);
   Vector q = r.P;
   const Float hgt = s.H(), base = s.S.off.y;
   if (mode == kStairs) {
-    StoreVector(r.bc, HIPHANDLE_STAIR_STEP, Vector(0.0, s.R, s.D));
+    qivmotion::WriteFinite(r.bc, HIPHANDLE_STAIR_STEP, Vector(0.0, s.R, s.D));
     const Float c = r.Climb();
     const bool window = InPhaseWindow(r);
     if (up) {
@@ -184,9 +184,9 @@ void Flight(const Stair& s, Rig& r) {
         break;
       case Landing::kNone: q += 2.0 * v * (hgt / (l - 2.0 * ld)) * s.S.v2; break;
     }
-    StoreFloat(r.bc, HIPHANDLE_SPEED_OVERRIDE, speed);
+    qivmotion::WriteFinite(r.bc, HIPHANDLE_SPEED_OVERRIDE, speed);
   }
-  StoreHeading(r, w, q);
+  qivmotion::WriteHeading(r.bc, r.M, w, q);
 }
 
 // Stairs and moving staircase: which zone the rig stands in, and which way it faces.
