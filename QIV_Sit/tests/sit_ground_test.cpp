@@ -23,18 +23,6 @@ Matrix Pitched(const Vector& at, Float degrees) {
   return Matrix(at, Vector(1, 0, 0), Vector(0, std::cos(a), std::sin(a)), Vector(0, -std::sin(a), std::cos(a)));
 }
 
-std::string NonFinite(const BaseContainer& bc) {
-  std::string bad;
-  for (Int32 i = 0; i < bc.GetCount(); ++i) {
-    const GeData& d = bc.GetIndexData(i);
-    const bool ok = d.GetType() == DA_REAL     ? std::isfinite(d.GetFloat())
-                    : d.GetType() == DA_VECTOR ? Finite(d.GetVector())
-                    : d.GetType() == DA_MATRIX ? Finite(d.GetMatrix())
-                                               : true;
-    if (!ok) bad += std::to_string(bc.GetIndexId(i)) + " ";
-  }
-  return bad;
-}
 
 class SeatGroundTest : public SeatTest {
  protected:
@@ -128,9 +116,9 @@ TEST_F(SeatGroundTest, AParameterThatIsNotFiniteForAWhileLeavesNothingNonFiniteB
         if (f == from) bc->SetFloat(id, kNaN);
         if (f == from + 5) bc->SetFloat(id, value);
         Step(rig, f);
-        ASSERT_EQ(NonFinite(rig), "") << f;
+        ASSERT_EQ(NonFiniteEntries(rig), "") << f;
         if (f >= from + 5) {
-          ASSERT_EQ(NonFinite(*bc), "") << f;
+          ASSERT_EQ(NonFiniteEntries(*bc), "") << f;
         }
       }
     }

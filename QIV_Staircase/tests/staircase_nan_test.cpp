@@ -16,23 +16,6 @@ using namespace stairtest;
 const Float kNaN = std::numeric_limits<Float>::quiet_NaN();
 const Float kInf = std::numeric_limits<Float>::infinity();
 
-bool Finite(const GeData& d) {
-  switch (d.GetType()) {
-    case DA_REAL: return std::isfinite(d.GetFloat());
-    case DA_VECTOR: return ::Finite(d.GetVector());
-    case DA_MATRIX: return ::Finite(d.GetMatrix());
-    default: return true;
-  }
-}
-
-// The ids of the entries of `bc` that are not finite, but `except`.
-std::string NonFinite(const BaseContainer& bc, Int32 except = 0) {
-  std::string found;
-  for (Int32 i = 0; i < bc.GetCount(); ++i)
-    if (bc.GetIndexId(i) != except && !Finite(bc.GetIndexData(i))) found += std::to_string(bc.GetIndexId(i)) + " ";
-  return found;
-}
-
 // A rig somewhere in the staircase's zones: each one takes another branch of the steering.
 struct Placed {
   Vector at, heading;
@@ -83,11 +66,11 @@ class StaircaseNaNTest : public StaircaseTest {
       Run();
       Draw();
       for (size_t r = 0; r < rigs.size(); ++r) {
-        const std::string here = NonFinite(*rigs[r], exceptOfRig);
+        const std::string here = NonFiniteEntries(*rigs[r], exceptOfRig);
         if (!here.empty()) found += "rig " + std::to_string(r) + ": " + here;
       }
-      if (!::Finite(platform->GetMg())) found += "platform ";
-      found += NonFinite(*sc, exceptOfStair);
+      if (!Finite(platform->GetMg())) found += "platform ";
+      found += NonFiniteEntries(*sc, exceptOfStair);
     }
     return found;
   }

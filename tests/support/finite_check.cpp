@@ -7,24 +7,13 @@
 namespace crowd {
 namespace {
 
-using ::Finite;
-
-bool Finite(const GeData& d) {
-  switch (d.GetType()) {
-    case DA_REAL: return std::isfinite(d.GetFloat());
-    case DA_VECTOR: return Finite(d.GetVector());
-    case DA_MATRIX: return Finite(d.GetMatrix());
-    default: return true;
-  }
-}
-
 // What of `node` is not finite: its entries and its keys at `now` (the keys a frame
 // writes); "" when all is.
 std::string NonFiniteIn(BaseList2D* node, const BaseTime& now) {
   std::string found;
   if (const BaseContainer* bc = node->GetDataInstance()) {
-    for (Int32 i = 0; i < bc->GetCount(); ++i)
-      if (!Finite(bc->GetIndexData(i))) found += "entry " + std::to_string(bc->GetIndexId(i)) + " ";
+    const std::string entries = NonFiniteEntries(*bc);
+    if (!entries.empty()) found += "entries " + entries;
   }
   for (Int32 t = 0; t < node->GetTrackCount(); ++t) {
     const CCurve* curve = node->GetTrack(t)->GetCurve(CCURVE_CURVE, false);
