@@ -29,9 +29,14 @@ class SceneScriptTest : public DocTest {
       ASSERT_TRUE(status.started) << status.error;
     }
   }
-  // `folder`: the output folder's name below the test temporary folder.
+  // `folder`: the output folder's name below the test temporary folder, followed by the
+  // running test's own name, so that tests run side by side never share (or clear) a folder.
   void SetUpScript(const std::string& folder) {
-    out = std::filesystem::path(::testing::TempDir()) / folder;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = folder + "_" + test->test_suite_name() + "_" + test->name();
+    for (char& c : name)
+      if (c == '/') c = '_';
+    out = std::filesystem::path(::testing::TempDir()) / name;
     std::filesystem::remove_all(out);
     std::filesystem::create_directories(out);
     script = std::make_unique<qivhost::Script>(doc, out.string(), notes);
