@@ -17,6 +17,7 @@
 #include "ohiphandle.h"
 #include "oqivstaircase.h"
 #include "script.h"
+#include "test_folder.h"
 
 namespace {
 
@@ -266,8 +267,7 @@ class SceneClimbTest : public testing::Test {
   // before the first frame.
   std::vector<Matrix> Walk(const Start& start, const std::vector<std::string>& edits) {
     crowd::Crowd c;
-    const std::filesystem::path out = std::filesystem::path(testing::TempDir()) / "qiv_scene_climb";
-    std::filesystem::create_directories(out);
+    const std::filesystem::path out = FreshTestFolder("qiv_scene_climb");
     std::ostringstream notes;
     qivhost::Script script(c.doc, out.string(), notes);
     std::ostringstream stairs;
@@ -295,6 +295,7 @@ class SceneClimbTest : public testing::Test {
         path.push_back(script.Names().FindObject("Rig")->GetDataInstance()->GetMatrix(HIPHANDLE_BASE_MATRIX));
     }
     EXPECT_EQ(notes.str(), "");
+    std::filesystem::remove_all(out);
     return path;
   }
 };

@@ -14,14 +14,16 @@
 #include "object/hiphandle/hiphandle.h"
 #include "object/hiphandle/hiphandle_settings.h"
 #include "ohiphandle.h"
+#include "test_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string TempPath(const std::string& name) {
-  return (fs::path(::testing::TempDir()) / ("qiv_lines_" + name)).string();
-}
+// The running test's own folder, made by the fixture.
+fs::path testFolder;
+
+std::string TempPath(const std::string& name) { return (testFolder / name).string(); }
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -59,8 +61,14 @@ std::vector<std::string> ReadAllLines(HipHandle& rig, const std::string& bytes) 
 
 class SettingsLinesTest : public ::testing::Test {
  protected:
-  void SetUp() override { hostlayer::hooks::Reset(); }
-  void TearDown() override { hostlayer::hooks::Reset(); }
+  void SetUp() override {
+    hostlayer::hooks::Reset();
+    testFolder = FreshTestFolder("qiv_lines");
+  }
+  void TearDown() override {
+    hostlayer::hooks::Reset();
+    fs::remove_all(testFolder);
+  }
   HipHandle rig;
 };
 

@@ -7,6 +7,7 @@
 
 #include "script.h"
 #include "staircase_support.h"
+#include "test_folder.h"
 
 namespace {
 
@@ -21,8 +22,11 @@ class StaircaseSceneTest : public StaircaseTest {
     std::ifstream in(QIV_SCENES_DIR "/staircase.scene");
     ASSERT_TRUE(in) << "scene missing";
     std::ostringstream notes;
-    qivhost::Script script(doc, testing::TempDir(), notes);
-    ASSERT_TRUE(script.Run(in)) << script.Error();
+    const std::filesystem::path out = FreshTestFolder("qiv_staircase_scene");
+    qivhost::Script script(doc, out.string(), notes);
+    const bool ran = script.Run(in);
+    std::filesystem::remove_all(out);
+    ASSERT_TRUE(ran) << script.Error();
     EXPECT_EQ(notes.str(), "");
     for (BaseObject* op = doc->GetFirstObject(); op; op = op->GetNext()) names_[op->GetName().GetStd()] = op;
   }

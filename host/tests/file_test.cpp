@@ -10,6 +10,7 @@
 
 #include "plugin_api.h"
 #include "hostlayer/host.h"
+#include "test_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -20,11 +21,7 @@ class FileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     hostlayer::hooks::Reset();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() /
-          ("hostfile_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = FreshTestFolder("hostfile");
   }
   void TearDown() override {
     hostlayer::hooks::Reset();

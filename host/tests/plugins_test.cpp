@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "plugin_env.h"
+#include "test_folder.h"
 #include "test_plugins.h"
 
 namespace {
@@ -74,8 +75,7 @@ TEST(PluginLoadingTest, FailuresAreReportedAndRegisterNothing) {
 
 TEST(PluginLoadingTest, DirectoryLoadReportsFilesThatAreNoLibraries) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / "qiv_plugin_dir_test";
-  fs::remove_all(dir);
+  fs::path dir = FreshTestFolder("qiv_plugin_dir");
   fs::create_directories(dir / "sub");
   std::ofstream(dir / "sub" / "broken.so") << "not a library";
   std::ofstream(dir / "readme.txt") << "ignored";
@@ -117,8 +117,7 @@ TEST(DescriptionTest, ParsesDeclarationsAndNamesBadLines) {
 
 TEST(DescriptionTest, IncludesAnotherDescriptionOfTheSameFolder) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / "qiv_description_test";
-  fs::create_directories(dir);
+  fs::path dir = FreshTestFolder("qiv_description");
   std::ofstream(dir / "common.res") << "5000 COMMON_WEIGHT REAL\n";
   std::ofstream(dir / "own.res") << "include common\n5010 OWN_FLAG BOOL\n";
   std::ofstream(dir / "broken.res") << "include nowhere\n";

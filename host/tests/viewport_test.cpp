@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "plugin_env.h"
+#include "test_folder.h"
 #include "test_plugins.h"
 
 namespace {
@@ -86,7 +87,7 @@ TEST_F(ViewportTest, WritesAnSvgPictureWithJointsAndNulls) {
   Add(Onull);
   vp.DrawDocument(doc);
   namespace fs = std::filesystem;
-  fs::path file = fs::temp_directory_path() / "qiv_viewport_test.svg";
+  fs::path file = FreshTestFolder("qiv_viewport") / "picture.svg";
   std::string error;
   ASSERT_TRUE(hostlayer::WriteSvg(vp, doc, file.string(), &error)) << error;
   std::stringstream text;
@@ -97,7 +98,7 @@ TEST_F(ViewportTest, WritesAnSvgPictureWithJointsAndNulls) {
   EXPECT_NE(svg.find("front"), std::string::npos);
   EXPECT_NE(svg.find("side"), std::string::npos);
   EXPECT_NE(svg.find("</svg>"), std::string::npos);
-  fs::remove(file);
+  fs::remove_all(file.parent_path());
   EXPECT_FALSE(hostlayer::WriteSvg(vp, doc, "/nonexistent/dir/x.svg", &error));
   EXPECT_NE(error.find("cannot write"), std::string::npos);
 }

@@ -9,6 +9,7 @@
 #include "ohiphandle.h"
 #include "rig_plugin_support.h"
 #include "settings_text_support.h"
+#include "test_folder.h"
 
 namespace {
 
@@ -57,9 +58,9 @@ TEST_F(RigMappingTest, LongJointNamesMapASkeleton) {
 
 // The values a type writes are entries of the "pref" file; the others keep theirs.
 TEST_F(RigMappingTest, SavedPrefFileHoldsTheTypesValues) {
-  namespace fs = std::filesystem;
-  const std::string before = (fs::path(testing::TempDir()) / "qiv_mapping_before.pref").string();
-  const std::string after = (fs::path(testing::TempDir()) / "qiv_mapping_after.pref").string();
+  const std::filesystem::path folder = FreshTestFolder("qiv_mapping");
+  const std::string before = (folder / "before.pref").string();
+  const std::string after = (folder / "after.pref").string();
   hostlayer::QueueFileAnswer(before);
   ASSERT_EQ(PanelPressButton(rig, HIPHANDLE_SAVE_PREF), PanelResult::Done);
   bc->SetLink(HIPHANDLE_CHARACTER, Add(Ojoint));
@@ -76,8 +77,7 @@ TEST_F(RigMappingTest, SavedPrefFileHoldsTheTypesValues) {
   EXPECT_EQ(lines[71], "46.0 51.0 -27.0 ");  // 15064
   EXPECT_EQ(lines[11], old[11]);             // 10601
   EXPECT_EQ(lines[21], old[21]);             // 14033
-  fs::remove(before);
-  fs::remove(after);
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(RigMappingTest, TypesFiveAndSixWriteTheSameValues) {

@@ -15,6 +15,7 @@
 #include "ohiphandle.h"
 #include "rig_plugin_support.h"
 #include "settings_text_support.h"
+#include "test_folder.h"
 
 namespace {
 
@@ -53,10 +54,7 @@ class RigSettingsTest : public rigtest::RigTest {
  protected:
   void SetUp() override {
     RigTest::SetUp();
-    dir = fs::path(::testing::TempDir()) /
-          ("qiv_settings_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = FreshTestFolder("qiv_settings");
   }
   void TearDown() override {
     fs::remove_all(dir);

@@ -16,6 +16,7 @@
 #include "hostlayer/host.h"
 #include "plugin_env.h"
 #include "script.h"
+#include "test_folder.h"
 
 namespace qivtest {
 
@@ -29,16 +30,9 @@ class SceneScriptTest : public DocTest {
       ASSERT_TRUE(status.started) << status.error;
     }
   }
-  // `folder`: the output folder's name below the test temporary folder, followed by the
-  // running test's own name, so that tests run side by side never share (or clear) a folder.
+  // `folder`: the start of the output folder's name; the folder is the running test's own.
   void SetUpScript(const std::string& folder) {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = folder + "_" + test->test_suite_name() + "_" + test->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    out = std::filesystem::path(::testing::TempDir()) / name;
-    std::filesystem::remove_all(out);
-    std::filesystem::create_directories(out);
+    out = FreshTestFolder(folder);
     script = std::make_unique<qivhost::Script>(doc, out.string(), notes);
   }
   // Runs each line as the script's next one; the test fails at the first line refused.

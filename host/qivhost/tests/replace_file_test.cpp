@@ -9,16 +9,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "test_folder.h"
+
 namespace {
 namespace fs = std::filesystem;
 
 class ReplaceFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::path(::testing::TempDir()) /
-          (std::string("qivhost_replace_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = FreshTestFolder("qivhost_replace");
     target = (dir / "file.txt").string();
     std::ofstream(target) << "old";
   }

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -12,6 +11,7 @@
 
 #include "plugin_env.h"
 #include "script.h"
+#include "test_folder.h"
 #include "test_plugins.h"
 
 namespace qivtest {
@@ -23,12 +23,7 @@ class ScriptTest : public DocTest {
  protected:
   void SetUp() override {
     DocTest::SetUp();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string folder = std::string("qivhost_") + info->test_suite_name() + "_" + info->name();
-    std::replace(folder.begin(), folder.end(), '/', '_');  // parameterised tests
-    out = std::filesystem::path(::testing::TempDir()) / folder;
-    std::filesystem::remove_all(out);
-    std::filesystem::create_directories(out);
+    out = FreshTestFolder("qivhost");
     script = std::make_unique<qivhost::Script>(doc, out.string(), notes);
   }
   void TearDown() override {
