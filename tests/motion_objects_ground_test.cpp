@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include "crowd.h"
+#include "finite.h"
 #include "finite_check.h"
 #include "motionlists.h"
 #include "ohiphandle.h"
@@ -20,7 +20,6 @@
 namespace {
 
 constexpr Int32 kStaircase = 1036939, kCurve = 1036887, kMagnet = 1036933, kReflector = 1036934;
-constexpr Float kNaN = std::numeric_limits<Float>::quiet_NaN();
 const Float kC = std::cos(PI / 18), kS = std::sin(PI / 18);  // 10 degrees
 
 // The axes of the world turned 10 degrees about x either way, and about z.

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -22,7 +21,6 @@
 
 namespace {
 
-constexpr Float kNaN = std::numeric_limits<Float>::quiet_NaN();
 const Matrix kNaNMatrix(Vector(kNaN, kNaN, kNaN), Vector(kNaN, 0, 0), Vector(0, kNaN, 0), Vector(0, 0, kNaN));
 constexpr Int32 kFirstSpoilt = 20, kSpoilt = 5, kFrames = 70;
 constexpr Int32 kMended = kFirstSpoilt + kSpoilt;  // the first frame with finite input again

@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "crowd.h"
+#include "finite.h"
 #include "finite_check.h"
 #include "motionlists.h"
 #include "ohiphandle.h"
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Climbs, ClimbTest, testing::ValuesIn(kClimbs),
                          [](const testing::TestParamInfo<Climb>& info) { return std::string(info.param.name); });
 
 TEST_F(StaircaseWalkTest, StairsWithANaNStepCountKeepTheirClimbersPositionsFinite) {
-  sc->SetFloat(STAIRCASE_STEP_COUNT, std::numeric_limits<Float>::quiet_NaN());
+  sc->SetFloat(STAIRCASE_STEP_COUNT, kNaN);
   BaseContainer& climber = Walker(Vector(0, 0, -300), true);
   c.Schedule();
   Float highest = 0;
@@ -200,10 +200,10 @@ struct Spoil {
   Float from;
 };
 const Spoil kSpoils[] = {
-    {"StairsWidthInTheApproach", 0, STAIRCASE_WIDTH, std::numeric_limits<Float>::quiet_NaN(), -400},
-    {"StairsLaneInTheApproach", 0, STAIRCASE_LANE, std::numeric_limits<Float>::infinity(), -100},
-    {"MovingStaircaseLandingOnTheIncline", 1, STAIRCASE_LANDING, std::numeric_limits<Float>::quiet_NaN(), 150},
-    {"LiftLevelInTheShaft", 2, STAIRCASE_LIFT_TARGET, std::numeric_limits<Float>::quiet_NaN(), 100},
+    {"StairsWidthInTheApproach", 0, STAIRCASE_WIDTH, kNaN, -400},
+    {"StairsLaneInTheApproach", 0, STAIRCASE_LANE, kInfinity, -100},
+    {"MovingStaircaseLandingOnTheIncline", 1, STAIRCASE_LANDING, kNaN, 150},
+    {"LiftLevelInTheShaft", 2, STAIRCASE_LIFT_TARGET, kNaN, 100},
 };
 
 void PrintTo(const Spoil& spoil, std::ostream* os) { *os << spoil.name; }

@@ -3,7 +3,6 @@
 // evaluation methods so that every dispatch can be seen.
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "object/hiphandle/hiphandle.h"
 #include "ohiphandle.h"
 #include "bare_rig_fixture.h"
+#include "finite.h"
 #include "plugin_env.h"
 
 namespace {
@@ -255,7 +255,7 @@ TEST_F(ExecuteTest, ATimeOffsetThatIsNotFiniteHoldsTheClock) {
     ExecuteAt(frame);
     Checkpoint();
   }
-  bc->SetFloat(HIPHANDLE_TIME_OFFSET, std::numeric_limits<Float>::quiet_NaN());
+  bc->SetFloat(HIPHANDLE_TIME_OFFSET, kNaN);
   bc->SetFloat(HIPHANDLE_CYCLE_POSITION, 7.5);
   for (Int32 frame : {3, 0, 4}) {
     SCOPED_TRACE(frame);

@@ -3,7 +3,6 @@
 // its ground (the sit-down alone puts it on the seat's floor), and nothing that is not
 // finite ever reaches the rig or stays in the seat.
 #include <cmath>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -14,7 +13,6 @@ namespace {
 
 using namespace sittest;
 
-constexpr Float kNaN = std::numeric_limits<Float>::quiet_NaN();
 constexpr Int32 kVisit = 700;  // evaluations: capture to release, with a one-second seat
 
 // A seat turned by `degrees` about its x axis, at `at`.

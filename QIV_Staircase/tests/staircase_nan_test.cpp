@@ -2,7 +2,6 @@
 // staircase stores nothing that is not finite into its rigs, its platform or its own
 // container, so all of them are finite again as soon as that value is.
 #include <cmath>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -13,8 +12,6 @@ namespace {
 
 using namespace stairtest;
 
-const Float kNaN = std::numeric_limits<Float>::quiet_NaN();
-const Float kInf = std::numeric_limits<Float>::infinity();
 
 // A rig somewhere in the staircase's zones: each one takes another branch of the steering.
 struct Placed {
@@ -85,7 +82,7 @@ TEST_F(StaircaseNaNTest, AStaircaseParameterNotFiniteForAWhileLeavesNothingNotFi
                        STAIRCASE_SEED,  STAIRCASE_LIFT_POSITION, STAIRCASE_LIFT_TARGET, STAIRCASE_LIFT_LEVEL};
   for (Int32 mode : {0, 1, 2})
     for (Int32 id : ids)
-      for (Float bad : {kNaN, kInf, -kInf}) {
+      for (Float bad : {kNaN, kInfinity, -kInfinity}) {
         SCOPED_TRACE(testing::Message() << "mode " << mode << ", parameter " << id << " = " << bad);
         sc->SetInt32(STAIRCASE_MODE, mode);
         sc->SetBool(STAIRCASE_RANDOM_LANE, id != STAIRCASE_LANE);
@@ -119,7 +116,7 @@ TEST_F(StaircaseNaNTest, ARigValueNotFiniteForAWhileMakesTheStaircaseStoreNothin
        }},
       {"hip height", HIPHANDLE_POSE_HIP_POINT,
        [](BaseContainer& rig) { rig.SetVector(HIPHANDLE_POSE_HIP_POINT, Vector(0, kNaN, 0)); }},
-      {"stride", HIPHANDLE_STRIDE, [](BaseContainer& rig) { rig.SetVector(HIPHANDLE_STRIDE, Vector(kNaN, 18, kInf)); }},
+      {"stride", HIPHANDLE_STRIDE, [](BaseContainer& rig) { rig.SetVector(HIPHANDLE_STRIDE, Vector(kNaN, 18, kInfinity)); }},
       {"speed", HIPHANDLE_SPEED, [](BaseContainer& rig) { rig.SetFloat(HIPHANDLE_SPEED, kNaN); }},
       {"speed override", HIPHANDLE_SPEED_OVERRIDE,
        [](BaseContainer& rig) { rig.SetFloat(HIPHANDLE_SPEED_OVERRIDE, kNaN); }},

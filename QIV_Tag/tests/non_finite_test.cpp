@@ -1,7 +1,6 @@
 // A pose, base frame or joint holding a NaN: the tag sets no joint or controller to a
 // matrix that is not finite and keys no joint that holds one, so the figure keeps its last
 // finite place and comes back as soon as the rig's values are finite again.
-#include <limits>
 #include <vector>
 
 #include "finite.h"
@@ -11,7 +10,6 @@
 namespace tagtest {
 namespace {
 
-constexpr Float kNaN = std::numeric_limits<Float>::quiet_NaN();
 const Matrix kNaNMatrix(Vector(kNaN, kNaN, kNaN), Vector(kNaN, 0, 0), Vector(0, kNaN, 0), Vector(0, 0, kNaN));
 
 class NonFiniteTest : public TagTest {

@@ -3,9 +3,13 @@
 // the tests use; and the entries of a container that are not finite.
 #pragma once
 
+#include <limits>
 #include <string>
 
 #include "../../common/finite/finite_values.h"
+
+inline constexpr Float kNaN = std::numeric_limits<Float>::quiet_NaN();
+inline constexpr Float kInfinity = std::numeric_limits<Float>::infinity();
 
 inline bool Finite(const Vector& v) { return IsFinite(v); }
 inline bool Finite(const Matrix& m) { return IsFinite(m); }

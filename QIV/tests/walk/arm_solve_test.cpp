@@ -1,6 +1,5 @@
 // The arm solve: the elbow and hand controllers of each arm, the hand's weight copied
 // into the elbow, and the two-bone solve toward the hand.
-#include <limits>
 #include <string>
 
 #include "oqivikelbow.h"
@@ -56,7 +55,7 @@ TEST_F(ArmSolveTest, ANonFiniteHandWeightIsNotCarriedIntoTheElbow) {
   handCtrl->GetDataInstance()->SetBool(IKHAND_DRIVE_ELBOW, true);
   BaseObject* elbowCtrl = AddController(HIPHANDLE_IK_LEFT_ELBOW, Shoulder(kLeft) + Vector(20, 0, 0), {.weight = 0.0});
   ArmSolve(w, kLeft);
-  handCtrl->GetDataInstance()->SetFloat(IKCTRL_WEIGHT, std::numeric_limits<Float>::quiet_NaN());
+  handCtrl->GetDataInstance()->SetFloat(IKCTRL_WEIGHT, kNaN);
   ArmSolve(w, kLeft);
   EXPECT_EQ(elbowCtrl->GetDataInstance()->GetFloat(IKCTRL_WEIGHT), 0.4);
 }

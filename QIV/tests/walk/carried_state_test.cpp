@@ -1,15 +1,14 @@
 // What the walk cycle carries from frame to frame (the cycle position and phase, the base
 // frame and its last finite copy, the last step) stays finite whatever a frame is given: a
 // frame of non-finite input keeps the last finite state, and the next frame goes on from it.
-#include <limits>
 
+#include "finite.h"
 #include "walk_fixture.h"
 
 namespace {
 
 using namespace walktest;
 
-constexpr Float kNaN = std::numeric_limits<Float>::quiet_NaN();
 const Matrix kNaNMatrix(Vector(kNaN, 0, 0), Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1));
 const Vector kStep(0, 0, -4.32);  // one frame at 0.5 along the base frame's z
 
@@ -103,7 +102,7 @@ TEST_F(WalkTest, ANonFiniteStepKeepsTheBaseFrameAndTheLastStep) {
 TEST_F(WalkTest, ANonFiniteCyclePositionStartsOverFromZero) {
   StartAt(0.5);
   Frame(1);
-  bc->SetFloat(HIPHANDLE_CYCLE_POSITION, std::numeric_limits<Float>::infinity());
+  bc->SetFloat(HIPHANDLE_CYCLE_POSITION, kInfinity);
   Frame(2);
   EXPECT_EQ(F(HIPHANDLE_CYCLE_POSITION), 0.0);
   EXPECT_EQ(F(HIPHANDLE_PHASE), 0.0);

@@ -1,7 +1,6 @@
 #include "staircase_draw.h"
 
-#include <cmath>
-
+#include "finite_values.h"
 #include "ik_draw.h"
 #include "motion_frame.h"
 #include "oqivstaircase.h"
@@ -95,8 +94,8 @@ void DrawTreads(BaseDraw* bd, const BaseContainer& bc, Float w) {
 void StoreStepSize(BaseContainer& bc) {
   // A size that is not finite (while a size parameter is not) leaves the last one shown.
   const StepSize size = StepSizeOf(bc);
-  if (std::isfinite(size.depth)) bc.SetFloat(STAIRCASE_STEP_DEPTH, size.depth);
-  if (std::isfinite(size.height)) bc.SetFloat(STAIRCASE_STEP_HEIGHT, size.height);
+  if (IsFinite(size.depth)) bc.SetFloat(STAIRCASE_STEP_DEPTH, size.depth);
+  if (IsFinite(size.height)) bc.SetFloat(STAIRCASE_STEP_HEIGHT, size.height);
 }
 
 void DrawOutline(BaseDraw* bd, const BaseContainer& bc) {

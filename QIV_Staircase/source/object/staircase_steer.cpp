@@ -1,7 +1,6 @@
 #include "staircase_steer.h"
 
-#include <cmath>
-
+#include "finite_values.h"
 #include "motion_frame.h"
 #include "motion_steer.h"
 #include "ohiphandle.h"
@@ -223,7 +222,7 @@ Rig Prepare(const Stair& s, BaseContainer& rig, Int32 index) {
 }
 
 // A step size of 0, or one that is not finite (from a size that is not), is taken as 1.
-Float Usable(Float x) { return x == 0.0 || !std::isfinite(x) ? 1.0 : x; }
+Float Usable(Float x) { return x == 0.0 || !IsFinite(x) ? 1.0 : x; }
 
 }  // namespace
 

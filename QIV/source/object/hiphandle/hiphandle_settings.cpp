@@ -9,9 +9,9 @@
 // is printed on the host's console, naming the file; one that went well says nothing.
 #include "hiphandle_settings.h"
 
-#include <cmath>
 #include <vector>
 
+#include "finite_values.h"
 #include "hiphandle_message.h"
 
 namespace hiphandle {
@@ -73,7 +73,7 @@ Bool NextNumber(const String& line, Int32& pos, Float& v) {
   Bool error = false;
   v = line.SubStr(pos, space - pos).ToFloat(&error, 0, 0, 10);
   pos = space + 1;
-  return !error && std::isfinite(v);
+  return !error && IsFinite(v);
 }
 
 // One byte of the load's allowance; false at the end of the file or of the allowance.
