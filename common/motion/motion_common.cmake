@@ -24,7 +24,7 @@ function(qiv_add_motion_object NAME)
     set(extra EXTRA_RES ${QIV_MOTION_LISTS_RES})
   endif()
   qiv_add_plugin(${NAME} SOURCES ${P_SOURCES} ${QIV_MOTION_COMMON_SOURCES} ${extra})
-  target_include_directories(${NAME} PRIVATE ${QIV_MOTION_COMMON_DIR} ${QIV_MOTION_IK_DIR} ${PROJECT_SOURCE_DIR}/common/finite)
+  target_include_directories(${NAME} PRIVATE ${QIV_MOTION_COMMON_DIR} ${QIV_MOTION_IK_DIR})
 endfunction()
 
 # Once per build tree, whichever motion object comes first.

@@ -2,7 +2,7 @@
 // frame and the ramps that blend speeds, heights and headings across a zone.
 #pragma once
 
-#include "../finite/finite_values.h"
+#include "finite_values.h"
 #include "plugin_api.h"
 
 namespace qivmotion {

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "api_math.h"
+#include "finite_values.h"
 
 namespace {
 
@@ -20,8 +21,6 @@ void ExpectMatrixNear(const Matrix& a, const Matrix& b, Float tol) {
   ExpectVectorNear(a.v2, b.v2, tol);
   ExpectVectorNear(a.v3, b.v3, tol);
 }
-
-bool IsFinite(const Vector& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // One coordinate of M * p summed term by term, left to right, as written.
 Float PlainSum(Float start, Float a1, Float a2, Float a3, const Vector& p) {

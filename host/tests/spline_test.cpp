@@ -7,6 +7,7 @@
 #include <random>
 
 #include "api_data.h"
+#include "finite_values.h"
 #include "reference_spline.h"
 
 namespace {
@@ -14,8 +15,6 @@ namespace {
 CustomSplineKnot Knot(Float x, Float y, const Vector& left = Vector(), const Vector& right = Vector()) {
   return {{x, y, 0.0}, left, right};
 }
-
-bool IsFinite(const Vector& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Six knots with mixed tangents.
 SplineData Wavy() {

@@ -6,7 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "../../common/finite/finite_values.h"
+#include "finite_values.h"
+#include "plugin_api.h"
 
 inline constexpr Float kNaN = std::numeric_limits<Float>::quiet_NaN();
 inline constexpr Float kInfinity = std::numeric_limits<Float>::infinity();

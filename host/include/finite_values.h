@@ -1,11 +1,11 @@
 // Whether a number, vector or matrix holds only finite values (no NaN, no infinity). The
-// rig and the pose tag store what carries over from frame to frame only when it is finite:
-// a frame whose result is not keeps the last finite state instead.
+// plug-ins store what carries over from frame to frame only when it is finite (a frame whose
+// result is not keeps the last finite state instead), and the tests check their results with it.
 #pragma once
 
 #include <cmath>
 
-#include "plugin_api.h"
+#include "api_math.h"
 
 inline bool IsFinite(Float x) { return std::isfinite(x); }
 inline bool IsFinite(const Vector& v) { return IsFinite(v.x) && IsFinite(v.y) && IsFinite(v.z); }
