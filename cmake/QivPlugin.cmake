@@ -49,6 +49,10 @@ function(qiv_add_plugin NAME)
     qiv_description_ids(${res})
   endforeach()
 
+  # The copy runs after linking: a resource edited alone relinks the library, so the copy is
+  # never stale.
+  file(GLOB_RECURSE resources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/res/*)
+  set_property(TARGET ${NAME} APPEND PROPERTY LINK_DEPENDS ${resources} ${P_EXTRA_RES})
   add_custom_command(TARGET ${NAME} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/res ${dir}/res)
   foreach(extra ${P_EXTRA_RES})
