@@ -146,6 +146,8 @@ struct Poison {
   Int32 type;
   Int32 param;
   Matrix start;
+  Float value = kNaN;
+  bool throughPanel = false;  // set, and set back, as the artist sets it: the object hears of it
 };
 
 void PrintTo(const Poison& p, std::ostream* os) { *os << p.name; }
@@ -159,26 +161,44 @@ const Poison kPoisons[] = {
     {"CurveBandWidth", kCurve, CURVE_BAND_WIDTH, kIntoTheArc},
     {"CurveAngle", kCurve, CURVE_ANGLE, kIntoTheArc},
     {"CurveStrength", kCurve, CURVE_STRENGTH, kIntoTheArc},
+    // The curve keeps its radius at least half its band width when either is set in the panel.
+    {"CurveRadiusMinusInfinityThroughThePanel", kCurve, CURVE_RADIUS, kIntoTheArc, -kInfinity, true},
+    {"CurveBandWidthInfinityThroughThePanel", kCurve, CURVE_BAND_WIDTH, kIntoTheArc, kInfinity, true},
     {"StaircaseWidth", kStaircase, STAIRCASE_WIDTH, kToTheFoot},
     {"StaircaseLane", kStaircase, STAIRCASE_LANE, kToTheFoot},
 };
 
 class PoisonedObjectTest : public GroundTest, public testing::WithParamInterface<Poison> {};
 
-// The parameter is NaN for five frames while the character is in the zone: the character
-// never takes a non-finite value, and once the parameter is finite again no object holds one.
+// The parameter is NaN (or infinite) for five frames while the character is in the zone: the
+// character never takes a non-finite value, and once the parameter is finite again no object
+// holds one. Set through the panel, and so heard by the object, it changed no other
+// parameter of the object.
 TEST_P(PoisonedObjectTest, ANaNParameterForFiveFramesLeavesEveryObjectFinite) {
   const Poison& p = GetParam();
   Scene(p.type, Matrix(), p.start);
   BaseContainer* bc = object->GetDataInstance();
+  const BaseContainer before = *bc;
   const Float value = bc->GetFloat(p.param);
+  auto set = [&](Float v) {
+    if (p.throughPanel) {
+      ASSERT_EQ(hostlayer::PanelSetParameter(object, p.param, GeData(v)), hostlayer::PanelResult::Done);
+    } else {
+      bc->SetFloat(p.param, v);
+    }
+  };
   for (Int32 f = 0; f < 100; ++f) {
-    if (f == 30) bc->SetFloat(p.param, kNaN);
-    if (f == 35) bc->SetFloat(p.param, value);
+    if (f == 30) set(p.value);
+    if (f == 35) set(value);
     c.Frame(f);
     ASSERT_EQ(crowd::NonFiniteInDocument(c.doc, object), "") << "frame " << f;
   }
   EXPECT_EQ(crowd::NonFiniteInDocument(c.doc), "");
+  for (Int32 i = 0; p.throughPanel && i < before.GetCount(); ++i) {
+    if (before.GetIndexData(i).GetType() == DA_REAL) {
+      EXPECT_EQ(bc->GetFloat(before.GetIndexId(i)), before.GetIndexData(i).GetFloat()) << before.GetIndexId(i);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Parameters, PoisonedObjectTest, testing::ValuesIn(kPoisons),

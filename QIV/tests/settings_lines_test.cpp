@@ -72,64 +72,89 @@ class SettingsLinesTest : public ::testing::Test {
   HipHandle rig;
 };
 
+using hiphandle::LineProblem;
+
+// A line parses when ParseNumbers finds no problem in it; the problem is what a load's
+// console line names, with the value it lies in.
 struct VectorLineCase {
   const char* line;
-  bool ok;
-  Vector v;  // when ok
+  LineProblem problem;
+  Int32 value;  // where the problem lies
+  Vector v;     // when it parses
 };
 
 const VectorLineCase kVectorLines[] = {
-    {"1 2 3 ", true, {1, 2, 3}},
-    {"1 2 3 4 ", true, {1, 2, 3}},
-    {"1 2 3 junk", true, {1, 2, 3}},
-    {"0.15 -16.5 19.0 ", true, {0.15, -16.5, 19.0}},
-    {"1.0e-07 +2 -3e2 ", true, {1e-7, 2, -300}},
-    {"1 2 3", false, {}},      // no space after the 3
-    {"1 2 ", false, {}},       // too few numbers
-    {"1  2 3 ", false, {}},    // two spaces: an empty token
-    {" 1 2 3 ", false, {}},    // leading space: an empty token
-    {"1 two 3 ", false, {}},   // not a number
-    {"1 2 3x ", false, {}},    // a number with a tail
-    {"1\n 2 3 ", false, {}},   // an LF is part of the token
-    {"", false, {}},
+    {"1 2 3 ", LineProblem::None, 0, {1, 2, 3}},
+    {"1 2 3 4 ", LineProblem::None, 0, {1, 2, 3}},
+    {"1 2 3 junk", LineProblem::None, 0, {1, 2, 3}},
+    {"0.15 -16.5 19.0 ", LineProblem::None, 0, {0.15, -16.5, 19.0}},
+    {"1.0e-07 +2 -3e2 ", LineProblem::None, 0, {1e-7, 2, -300}},
+    {"1 2 3", LineProblem::NoSpace, 3, {}},
+    {"1 2", LineProblem::NoSpace, 2, {}},
+    {"1 2 ", LineProblem::TooFewValues, 3, {}},
+    {"1 ", LineProblem::TooFewValues, 2, {}},
+    {"1  2 3 ", LineProblem::EmptyValue, 2, {}},  // two spaces: an empty token
+    {" 1 2 3 ", LineProblem::EmptyValue, 1, {}},  // leading space: an empty token
+    {"1 two 3 ", LineProblem::NotANumber, 2, {}},
+    {"1 2 3x ", LineProblem::NotANumber, 3, {}},  // a number with a tail
+    {"1\n 2 3 ", LineProblem::NotANumber, 1, {}},  // an LF is part of the token
+    {"", LineProblem::TooFewValues, 1, {}},
     // Numbers that are not finite: the whole line is left, as for any token that is no number.
-    {"nan 2 3 ", false, {}},
-    {"1 inf 3 ", false, {}},
-    {"1 2 -inf ", false, {}},
-    {"1 2 1e400 ", false, {}},
-    {"1 2 3 nan ", true, {1, 2, 3}},  // behind the third number: ignored
+    {"nan 2 3 ", LineProblem::NotFinite, 1, {}},
+    {"1 inf 3 ", LineProblem::NotFinite, 2, {}},
+    {"1 2 -inf ", LineProblem::NotFinite, 3, {}},
+    {"1 2 1e400 ", LineProblem::NotANumber, 3, {}},  // out of the double range: no number to the host
+    {"1 2 3 nan ", LineProblem::None, 0, {1, 2, 3}},  // behind the third number: ignored
 };
 
 TEST_F(SettingsLinesTest, VectorLines) {
   for (const VectorLineCase& c : kVectorLines) {
     SCOPED_TRACE(c.line);
+    const bool ok = c.problem == LineProblem::None;
     Float x = -7.0, y = -7.0, z = -7.0;
-    EXPECT_EQ(rig.ParseVectorLine(String(c.line), x, y, z), c.ok);
+    EXPECT_EQ(rig.ParseVectorLine(String(c.line), x, y, z), ok);
     // A failed parse writes none of the numbers.
-    EXPECT_EQ(Vector(x, y, z), c.ok ? c.v : Vector(-7.0, -7.0, -7.0));
+    EXPECT_EQ(Vector(x, y, z), ok ? c.v : Vector(-7.0, -7.0, -7.0));
+    Float values[3];
+    const hiphandle::LineCheck check = hiphandle::ParseNumbers(String(c.line), values);
+    EXPECT_EQ(check.problem, c.problem);
+    EXPECT_EQ(check.value, c.value);
   }
 }
 
 struct FloatLineCase {
   const char* line;
-  bool ok;
+  LineProblem problem;
   Float v;
 };
 
 const FloatLineCase kFloatLines[] = {
-    {"7 ", true, 7},          {"-0.5 ", true, -0.5},    {"1 2 3 ", true, 1},
-    {"19.0 junk", true, 19},  {"7", false, 0},          {" 7 ", false, 0},
-    {"abc ", false, 0},       {"1e400 ", false, 0},     {"", false, 0},
-    {"nan ", false, 0},       {"inf ", false, 0},       {"-inf ", false, 0},
-    {"2 nan ", true, 2},
+    {"7 ", LineProblem::None, 7},
+    {"-0.5 ", LineProblem::None, -0.5},
+    {"1 2 3 ", LineProblem::None, 1},
+    {"19.0 junk", LineProblem::None, 19},
+    {"7", LineProblem::NoSpace, 0},
+    {" 7 ", LineProblem::EmptyValue, 0},
+    {"abc ", LineProblem::NotANumber, 0},
+    {"1e400 ", LineProblem::NotANumber, 0},
+    {"", LineProblem::TooFewValues, 0},
+    {"nan ", LineProblem::NotFinite, 0},
+    {"inf ", LineProblem::NotFinite, 0},
+    {"-inf ", LineProblem::NotFinite, 0},
+    {"2 nan ", LineProblem::None, 2},
 };
 
 TEST_F(SettingsLinesTest, FloatLines) {
   for (const FloatLineCase& c : kFloatLines) {
     SCOPED_TRACE(c.line);
+    const bool ok = c.problem == LineProblem::None;
     Float v = -7.0;
-    EXPECT_EQ(rig.ParseFloatLine(String(c.line), v), c.ok);
-    EXPECT_EQ(v, c.ok ? c.v : -7.0);
+    EXPECT_EQ(rig.ParseFloatLine(String(c.line), v), ok);
+    EXPECT_EQ(v, ok ? c.v : -7.0);
+    Float value[1];
+    const hiphandle::LineCheck check = hiphandle::ParseNumbers(String(c.line), value);
+    EXPECT_EQ(check.problem, c.problem);
+    EXPECT_EQ(check.value, ok ? 0 : 1);
   }
 }
 

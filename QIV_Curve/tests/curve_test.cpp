@@ -2,6 +2,7 @@
 // the rigs in its band along the arc, from its own list and from a lent one.
 #include <cmath>
 
+#include "finite.h"
 #include "motion_object_fixture.h"
 #include "oqivcurve.h"
 #include "oqivmagnet.h"
@@ -60,6 +61,74 @@ TEST_F(CurveTest, SettingRadiusOrWidthKeepsTheRadiusAtLeastHalfTheWidth) {
   hostlayer::PanelSetParameter(object, CURVE_HEIGHT, GeData(100.0));
   EXPECT_EQ(bc->GetFloat(CURVE_RADIUS), 400);
   EXPECT_EQ(bc->GetFloat(CURVE_BAND_WIDTH), 2000);
+}
+
+// A value that is not finite, set through the panel and then set back to a finite one: while
+// it is set, the other field keeps its value, the curve steers no rig and draws nothing that
+// is not finite; set back, the curve's parameters, its steering and its outline are those of
+// a curve that was only ever given the value set back.
+TEST_F(CurveTest, ANonFiniteValueSetAndSetBackLeavesNoTrace) {
+  const struct {
+    const char* what;
+    Int32 id;
+    Float hostile, back;
+  } cases[] = {
+      {"radius -inf, then 400", CURVE_RADIUS, -kInfinity, 400},
+      {"radius inf, then 400", CURVE_RADIUS, kInfinity, 400},
+      {"radius NaN, then 200: the width follows", CURVE_RADIUS, kNaN, 200},
+      {"width inf, then 500", CURVE_BAND_WIDTH, kInfinity, 500},
+      {"width -inf, then 1000: the radius follows", CURVE_BAND_WIDTH, -kInfinity, 1000},
+      {"width NaN, then 300", CURVE_BAND_WIDTH, kNaN, 300},
+      {"sweep NaN, then a quarter turn", CURVE_ANGLE, kNaN, PI / 2},
+      {"sweep -inf, then a negative quarter turn", CURVE_ANGLE, -kInfinity, -PI / 2},
+      {"height inf, then 250", CURVE_HEIGHT, kInfinity, 250},
+      {"strength NaN, then 0", CURVE_STRENGTH, kNaN, 0},
+      {"lateral scale inf, then 1", CURVE_LATERAL, kInfinity, 1},
+  };
+  const Vector at(0, 0, 10);
+  const Int32 params[] = {CURVE_RADIUS, CURVE_BAND_WIDTH, CURVE_STRENGTH, CURVE_ANGLE, CURVE_LATERAL, CURVE_HEIGHT};
+  const auto linesOf = [](BaseObject* op) {
+    hostlayer::Viewport vp;
+    hostlayer::ObjectDrawHelp help(op);
+    Plugin(op)->Draw(op, DRAWPASS_OBJECT, &vp, &help);
+    return Lines(vp);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A new curve that is given only the value set back.
+    BaseObject* twin = Add(kCurveType);
+    BaseObject* twinRig = NewRig(at, kTowardPlusZ);
+    List(twin, twinRig);
+    ASSERT_EQ(hostlayer::PanelSetParameter(twin, c.id, GeData(c.back)), hostlayer::PanelResult::Done);
+    Run(twin);
+
+    // A new curve given the value that is not finite, then the value set back.
+    object = Add(kCurveType);
+    bc = object->GetDataInstance();
+    BaseContainer& rig = Alone(at, kTowardPlusZ);
+    const BaseContainer before = *bc;
+    ASSERT_EQ(hostlayer::PanelSetParameter(object, c.id, GeData(c.hostile)), hostlayer::PanelResult::Done);
+    for (Int32 id : params) {
+      if (id != c.id) EXPECT_EQ(bc->GetFloat(id), before.GetFloat(id)) << id;
+    }
+    for (int i = 0; i < 3; ++i) Run();
+    EXPECT_EQ(Base(rig), Facing(at, kTowardPlusZ)) << "steered while not finite";
+    for (const auto& line : linesOf(object)) {
+      EXPECT_TRUE(Finite(line.a) && Finite(line.b));
+    }
+
+    ASSERT_EQ(hostlayer::PanelSetParameter(object, c.id, GeData(c.back)), hostlayer::PanelResult::Done);
+    for (Int32 id : params) EXPECT_EQ(bc->GetFloat(id), twin->GetDataInstance()->GetFloat(id)) << id;
+    Run();
+    EXPECT_NE(Base(rig), Facing(at, kTowardPlusZ)) << "not steered once finite";
+    EXPECT_EQ(Base(rig), Base(*twinRig->GetDataInstance()));
+    const auto drawn = linesOf(object), twinDrawn = linesOf(twin);
+    ASSERT_EQ(drawn.size(), twinDrawn.size());
+    for (size_t i = 0; i < drawn.size(); ++i) {
+      EXPECT_EQ(drawn[i].a, twinDrawn[i].a) << i;
+      EXPECT_EQ(drawn[i].b, twinDrawn[i].b) << i;
+    }
+  }
 }
 
 TEST_F(CurveTest, DrawsTheBandAlongTheArcAndMirrorsItForANegativeSweep) {

@@ -2,6 +2,7 @@
 // pose values is set.
 #include <utility>
 
+#include "finite.h"
 #include "ik_test_support.h"
 #include "oqivikfoot.h"
 #include "plugin_env.h"
@@ -226,6 +227,54 @@ TEST_F(FootTest, MovingTheControllerKeepsThePosedPoints) {
   foot->SetMl(Matrix(Vector(50, 0, 0), Vector(0, 3, 0), Vector(-3, 0, 0), Vector(0, 0, 3)));
   hostlayer::EvaluateDocument(doc);
   ExpectPosed(Vector(0, 17.3, -20.5), kBallRest, kToeRest);
+}
+
+// A pose value, rest point or pivot that is not finite, set through the panel while the foot
+// is posed: no posed point takes a value from it (a pose value set after it keeps them as
+// they were), and once the field is set back the posed points are those of a foot that was
+// only ever given the value set back.
+TEST_F(FootTest, ANonFiniteValueSetAndSetBackLeavesNoTrace) {
+  const struct {
+    const char* what;
+    Int32 id;
+    GeData hostile, back;
+  } cases[] = {
+      {"roll NaN, then 0.5", IKFOOT_ROLL, kNaN, 0.5},
+      {"roll inf, then 0.25", IKFOOT_ROLL, kInfinity, 0.25},
+      {"toe bend -inf, then 0.2", IKFOOT_TOE_BEND, -kInfinity, 0.2},
+      {"bank NaN, then 0.3", IKFOOT_BANK, kNaN, 0.3},
+      {"bank inf, then -0.3", IKFOOT_BANK, kInfinity, -0.3},
+      {"ankle rest inf, then as it was", IKFOOT_ANKLE_REST, Vector(kInfinity, 10, 1.8), kAnkleRest},
+      {"ball rest NaN, then moved", IKFOOT_BALL_REST, Vector(0, kNaN, -13), Vector(0, 3, -12)},
+      {"bank pivot -inf, then as it was", IKFOOT_LEFT_PIVOT_POS, Vector(-kInfinity, 0, 0), Vector(6.5, 0, 0)},
+  };
+  // Sets the pose values other than `field` to 0.4 through the panel, each set posing the foot.
+  const auto pose = [](BaseObject* op, Int32 field) {
+    for (Int32 id : {IKFOOT_ROLL, IKFOOT_TOE_BEND, IKFOOT_BANK})
+      if (id != field) ASSERT_EQ(hostlayer::PanelSetParameter(op, id, GeData(0.4)), hostlayer::PanelResult::Done);
+  };
+  const auto posed = [](BaseObject* op) {
+    const BaseContainer* c = op->GetDataInstance();
+    return std::vector<Vector>{c->GetVector(IKFOOT_ANKLE), c->GetVector(IKFOOT_BALL), c->GetVector(IKFOOT_TOE)};
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    BaseObject* twin = Add(kFoot);
+    ASSERT_EQ(hostlayer::PanelSetParameter(twin, c.id, c.back), hostlayer::PanelResult::Done);
+    pose(twin, c.id);
+
+    BaseObject* op = Add(kFoot);
+    pose(op, c.id);
+    const std::vector<Vector> before = posed(op);
+    ASSERT_EQ(hostlayer::PanelSetParameter(op, c.id, c.hostile), hostlayer::PanelResult::Done);
+    pose(op, c.id);
+    EXPECT_EQ(posed(op), before);
+    EXPECT_EQ(NonFiniteEntries(*op->GetDataInstance(), c.id), "");
+
+    ASSERT_EQ(hostlayer::PanelSetParameter(op, c.id, c.back), hostlayer::PanelResult::Done);
+    pose(op, c.id);
+    EXPECT_EQ(posed(op), posed(twin));
+  }
 }
 
 TEST_F(FootTest, WithoutContainerTheSolverDoesNothing) {

@@ -274,7 +274,8 @@ TEST_F(RigSettingsTest, WalkFileLoadedAsPrefSetsOnlyTheTwoPostureValues) {
   EXPECT_EQ(bc->GetFloat(14033), 15.0);
   EXPECT_EQ(bc->GetFloat(14034), 30.0);
   EXPECT_EQ(Console(), std::vector<std::string>{PartLoad(
-                           "pref", Path("in.txt"), "ended after 23 of 85 lines; 21 lines skipped, the first is line 1")});
+                           "pref", Path("in.txt"),
+                           "ended after 23 of 85 lines; 21 lines skipped, the first is line 1: it holds only 1 of 3 values")});
 }
 
 TEST_F(RigSettingsTest, PrefFileLoadedAsWalkTakesEachLinesFirstNumber) {
@@ -290,7 +291,8 @@ TEST_F(RigSettingsTest, PrefFileLoadedAsWalkTakesEachLinesFirstNumber) {
 }
 
 // Damaged walk files: what the first three Floats (time offset, cycle rate, speed) become
-// (defaults 0, 1, 0), and what the console says besides the file's ending early.
+// (defaults 0, 1, 0), and what the console says besides the file's ending early: why the
+// first skipped line was skipped, and for a file without any CR how lines must end.
 TEST_F(RigSettingsTest, DamagedWalkLines) {
   const std::string longLine(150, '9');
   const std::string line100 = "7.0 " + std::string(96, 'x');
@@ -301,23 +303,33 @@ TEST_F(RigSettingsTest, DamagedWalkLines) {
     std::string problem;
   };
   const std::string ended = "ended after 3 of 23 lines";
+  const std::string noCR = "ended after 1 of 23 lines, with no CR: lines must end with CR LF";
   const Case cases[] = {
       {"CR LF", "5.0 \r\n6.0 \r\n7.0 \r\n", {5, 6, 7}, ended},
       {"CR only", "5.0 \r6.0 \r7.0 \r", {5, 6, 7}, ended},
-      {"LF only: one line", "5.0 \n6.0 \n7.0 \n", {5, 1, 0}, "ended after 1 of 23 lines"},
+      {"LF only: one line", "5.0 \n6.0 \n7.0 \n", {5, 1, 0}, noCR},
+      {"LF only, no spaces", "5.0\n6.0\n7.0\n", {0, 1, 0}, noCR + "; line 1 skipped: no space after its value"},
+      {"one line without any line end", "5.0 ", {5, 1, 0}, noCR},
       {"no last line end", "5.0 \r\n6.0 \r\n7.0 ", {5, 6, 7}, ended},
-      {"empty line skips its entry", "5.0 \r\n\r\n7.0 \r\n", {5, 1, 7}, ended + "; line 2 skipped"},
-      {"missing space", "5.0\r\n6.0 \r\n7.0 \r\n", {0, 6, 7}, ended + "; line 1 skipped"},
-      {"not a number", "5.0 \r\nsix \r\n7.0 \r\n", {5, 1, 7}, ended + "; line 2 skipped"},
-      {"empty token", " 5.0 \r\n6.0 \r\n7.0 \r\n", {0, 6, 7}, ended + "; line 1 skipped"},
+      {"empty line skips its entry", "5.0 \r\n\r\n7.0 \r\n", {5, 1, 7}, ended + "; line 2 skipped: it is empty"},
+      {"missing space", "5.0\r\n6.0 \r\n7.0 \r\n", {0, 6, 7}, ended + "; line 1 skipped: no space after its value"},
+      {"not a number", "5.0 \r\nsix \r\n7.0 \r\n", {5, 1, 7}, ended + "; line 2 skipped: its value is not a number"},
+      {"empty token", " 5.0 \r\n6.0 \r\n7.0 \r\n", {0, 6, 7},
+       ended + "; line 1 skipped: an extra space where its value should be"},
       {"line of 100 characters", line100 + "\r\n6.0 \r\n7.0 \r\n", {7, 6, 7}, ended},
-      {"over-long line", longLine + " \r\n6.0 \r\n7.0 \r\n", {0, 6, 7}, ended + "; line 1 skipped"},
+      {"over-long line", longLine + " \r\n6.0 \r\n7.0 \r\n", {0, 6, 7},
+       ended + "; line 1 skipped: it is longer than 100 characters"},
+      {"over-long line that loads", "7.0 " + longLine + "\r\n6.0 \r\n7.0 \r\n", {7, 6, 7}, ended},
+      {"over-long line, no number in front", "x " + longLine + "\r\n6.0 \r\n7.0 \r\n", {0, 6, 7},
+       ended + "; line 1 skipped: its value is not a number"},
       {"empty file", "", {0, 1, 0}, "ended after 0 of 23 lines"},
       // A number that is not finite is skipped like one that is no number.
-      {"nan", "5.0 \r\n6.0 \r\nnan \r\n", {5, 6, 0}, ended + "; line 3 skipped"},
-      {"inf", "inf \r\n6.0 \r\n7.0 \r\n", {0, 6, 7}, ended + "; line 1 skipped"},
-      {"-inf and nan", "5.0 \r\n-inf \r\nnan \r\n", {5, 1, 0}, ended + "; 2 lines skipped, the first is line 2"},
-      {"out of range", "5.0 \r\n1e999 \r\n7.0 \r\n", {5, 1, 7}, ended + "; line 2 skipped"},
+      {"nan", "5.0 \r\n6.0 \r\nnan \r\n", {5, 6, 0}, ended + "; line 3 skipped: its value is not a finite number"},
+      {"inf", "inf \r\n6.0 \r\n7.0 \r\n", {0, 6, 7}, ended + "; line 1 skipped: its value is not a finite number"},
+      {"-inf and nan", "5.0 \r\n-inf \r\nnan \r\n", {5, 1, 0},
+       ended + "; 2 lines skipped, the first is line 2: its value is not a finite number"},
+      // Out of the double range, the host's conversion finds no number.
+      {"out of range", "5.0 \r\n1e999 \r\n7.0 \r\n", {5, 1, 7}, ended + "; line 2 skipped: its value is not a number"},
   };
   const BaseContainer defaults = *bc;
   for (const Case& c : cases) {
@@ -332,18 +344,40 @@ TEST_F(RigSettingsTest, DamagedWalkLines) {
   }
 }
 
-// A whole pref file in which one line holds a number that is not finite: that line's
-// parameter keeps its value, every other line loads, and the console names the line.
-TEST_F(RigSettingsTest, NonFinitePrefLinesAreSkipped) {
+// A whole pref file in which one line is damaged (a number that is not finite, or any other
+// kind of damage): that line's parameter keeps its value, every other line loads, and the
+// console names the line and what was wrong with it.
+TEST_F(RigSettingsTest, SkippedPrefLinesKeepTheirParameterAndSayWhy) {
   SetDistinctValues();
   PressWithFile(rig, HIPHANDLE_SAVE_PREF, Path("a.pref"));
   const std::vector<std::string> saved = CrLfLines(ReadFile(Path("a.pref")));
+  const std::string longNumber(120, '3');
   const struct {
     int line;
-    const char* text;
+    std::string text;
+    const char* why;
   } cases[] = {
-      {1, "nan 2.0 3.0 "},  {16, "1.0 inf 3.0 "}, {85, "1.0 2.0 -inf "},
-      {22, "nan "},         {34, "-inf "},        {kPrefBoolLine, "nan "},
+      {1, "nan 2.0 3.0 ", "value 1 is not a finite number"},
+      {16, "1.0 inf 3.0 ", "value 2 is not a finite number"},
+      {85, "1.0 2.0 -inf ", "value 3 is not a finite number"},
+      {22, "nan ", "its value is not a finite number"},
+      {34, "-inf ", "its value is not a finite number"},
+      {kPrefBoolLine, "nan ", "its value is not a finite number"},
+      {2, "", "it is empty"},
+      {3, "1.0 2.0 3.0", "no space after value 3"},
+      {4, "1.0 2.0", "no space after value 2"},
+      {5, "1.0 2.0 ", "it holds only 2 of 3 values"},
+      {6, "1.0 ", "it holds only 1 of 3 values"},
+      {7, "1.0  2.0 3.0 ", "an extra space where value 2 should be"},
+      {8, " 1.0 2.0 3.0 ", "an extra space where value 1 should be"},
+      {9, "1.0 two 3.0 ", "value 2 is not a number"},
+      {11, "1.0 2.0 " + longNumber + " ", "it is longer than 100 characters"},
+      {12, "1.0 x " + longNumber + " ", "value 2 is not a number"},
+      {23, "7.0", "no space after its value"},
+      {33, "seven ", "its value is not a number"},
+      {33, " 7.0 ", "an extra space where its value should be"},
+      {kPrefBoolLine, "1", "no space after its value"},
+      {kPrefBoolLine, "", "it is empty"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -358,7 +392,41 @@ TEST_F(RigSettingsTest, NonFinitePrefLinesAreSkipped) {
     std::set<Int32> expected(std::begin(kPrefIds), std::end(kPrefIds));
     expected.erase(kPrefIds[c.line - 1]);
     EXPECT_EQ(ChangedIds(before, *oc), expected);
-    EXPECT_EQ(Console(), std::vector<std::string>{PartLoad("pref", Path("b.pref"), "line " + std::to_string(c.line) + " skipped")});
+    EXPECT_EQ(Console(), std::vector<std::string>{PartLoad(
+                             "pref", Path("b.pref"), "line " + std::to_string(c.line) + " skipped: " + c.why)});
+  }
+}
+
+// A file whose lines end with LF alone, as other programs write them, reads as one line:
+// the first entry takes its first numbers and nothing else changes. The console says the
+// file has no CR and how lines must end.
+TEST_F(RigSettingsTest, LfOnlyFilesLoadOneLineAndSayHowLinesMustEnd) {
+  SetDistinctValues();
+  PressWithFile(rig, HIPHANDLE_SAVE_PREF, Path("a.pref"));
+  PressWithFile(rig, HIPHANDLE_SAVE_WALK, Path("a.walk"));
+  const struct {
+    Int32 button;
+    const char* kind;
+    std::string file;
+    const char* problem;
+  } cases[] = {
+      {HIPHANDLE_LOAD_PREF, "pref", Path("a.pref"), "ended after 1 of 85 lines, with no CR: lines must end with CR LF"},
+      {HIPHANDLE_LOAD_WALK, "walk", Path("a.walk"), "ended after 1 of 23 lines, with no CR: lines must end with CR LF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    std::string lf;
+    for (const std::string& line : CrLfLines(ReadFile(c.file))) lf += line + "\n";
+    BaseObject* other = Add(rigtest::kRigType);
+    BaseContainer* oc = other->GetDataInstance();
+    const BaseContainer before = *oc;
+    WriteFile(Path("lf.txt"), lf);
+    hostlayer::hooks::Reset();
+    PressWithFile(other, c.button, Path("lf.txt"));
+    const Int32 first = c.button == HIPHANDLE_LOAD_PREF ? kPrefIds[0] : kWalkIds[0];
+    EXPECT_EQ(ChangedIds(before, *oc), std::set<Int32>{first});
+    EXPECT_TRUE(rigtest::SameValue(oc->GetData(first), bc->GetData(first)));
+    EXPECT_EQ(Console(), std::vector<std::string>{PartLoad(c.kind, Path("lf.txt"), c.problem)});
   }
 }
 
@@ -377,9 +445,12 @@ TEST_F(RigSettingsTest, LoadsStopAtTheReadLimit) {
     const char* problem;
     std::set<Int32> changed;
   } cases[] = {
-      {HIPHANDLE_LOAD_WALK, "/dev/zero", "walk", "too long for a walk file, stopped after 2346 bytes in line 1 of 23", {}},
-      {HIPHANDLE_LOAD_PREF, "/dev/zero", "pref", "too long for a pref file, stopped after 8670 bytes in line 1 of 85", {}},
-      {HIPHANDLE_LOAD_PREF, Path("endless.pref"), "pref", "too long for a pref file, stopped after 8670 bytes in line 1 of 85", {}},
+      {HIPHANDLE_LOAD_WALK, "/dev/zero", "walk",
+       "too long for a walk file, stopped after 2346 bytes in line 1 of 23, with no CR: lines must end with CR LF", {}},
+      {HIPHANDLE_LOAD_PREF, "/dev/zero", "pref",
+       "too long for a pref file, stopped after 8670 bytes in line 1 of 85, with no CR: lines must end with CR LF", {}},
+      {HIPHANDLE_LOAD_PREF, Path("endless.pref"), "pref",
+       "too long for a pref file, stopped after 8670 bytes in line 1 of 85, with no CR: lines must end with CR LF", {}},
       // The first five walk Floats, and the stair step that line 5 feeds.
       {HIPHANDLE_LOAD_WALK, Path("huge.walk"), "walk", "too long for a walk file, stopped after 2346 bytes in line 6 of 23",
        {10499, 10498, 10497, 10538, 14000, HIPHANDLE_STAIR_STEP}},

@@ -48,7 +48,8 @@ TEST_F(SettingsSceneTest, NanLineInAWalkFileIsSkipped) {
   });
   EXPECT_GT(objects, 20);
   EXPECT_EQ(hostlayer::ConsoleLines(),
-            std::vector<std::string>{"Could not fully load walk settings from " + OutPath("nan.walk") + ": line 3 skipped"});
+            std::vector<std::string>{"Could not fully load walk settings from " + OutPath("nan.walk") +
+                                     ": line 3 skipped: its value is not a finite number"});
 }
 
 // Loading from an endless device used to wait for a line end for ever.
@@ -59,8 +60,10 @@ TEST_F(SettingsSceneTest, EndlessDeviceEndsWithAMessage) {
   EXPECT_EQ(rigtest::ChangedIds(before, Rig()), std::set<Int32>{});
   EXPECT_EQ(hostlayer::ConsoleLines(),
             (std::vector<std::string>{
-                "Could not fully load walk settings from /dev/zero: too long for a walk file, stopped after 2346 bytes in line 1 of 23",
-                "Could not fully load pref settings from /dev/zero: too long for a pref file, stopped after 8670 bytes in line 1 of 85"}));
+                "Could not fully load walk settings from /dev/zero: too long for a walk file, stopped after 2346 bytes in "
+                "line 1 of 23, with no CR: lines must end with CR LF",
+                "Could not fully load pref settings from /dev/zero: too long for a pref file, stopped after 8670 bytes in "
+                "line 1 of 85, with no CR: lines must end with CR LF"}));
 }
 
 // A save into a folder that is not there writes nothing and says so; good saves and loads

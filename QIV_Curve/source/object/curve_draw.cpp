@@ -1,5 +1,6 @@
 #include "curve_draw.h"
 
+#include "curve_steer.h"
 #include "ik_draw.h"
 #include "motion_frame.h"
 #include "oqivcurve.h"
@@ -22,7 +23,9 @@ void CrossSection(BaseDraw* bd, const Vector& o, const Vector& i, Float h) {
 }  // namespace
 
 // The arc runs from the origin toward +z about a centre at x = R (sweep > 0) or x = -R.
+// An undefined band draws nothing.
 void DrawOutline(BaseDraw* bd, const BaseContainer& bc) {
+  if (!BandDefined(bc)) return;
   const Float r = bc.GetFloat(CURVE_RADIUS), half = 0.5 * bc.GetFloat(CURVE_BAND_WIDTH);
   const Float a = bc.GetFloat(CURVE_ANGLE), h = bc.GetFloat(CURVE_HEIGHT);
   const Float sg = a > 0.0 ? 1.0 : -1.0;

@@ -9,7 +9,7 @@ namespace curve {
 // Straight segments per arc edge.
 inline constexpr Int32 kArcSegments = 20;
 
-// The outline in the curve's own space.
+// The outline in the curve's own space; nothing while the band is not defined.
 void DrawOutline(BaseDraw* bd, const BaseContainer& bc);
 
 }  // namespace curve

@@ -1,5 +1,6 @@
 #include "curve_steer.h"
 
+#include "finite_values.h"
 #include "motion_frame.h"
 #include "motion_steer.h"
 #include "ohiphandle.h"
@@ -72,9 +73,15 @@ Float AngleBetween(const Vector& a, const Vector& b) {
   return ACos(cosine);
 }
 
+bool BandDefined(const BaseContainer& bc) {
+  for (Int32 id : {CURVE_ANGLE, CURVE_RADIUS, CURVE_BAND_WIDTH, CURVE_HEIGHT})
+    if (!IsFinite(bc.GetFloat(id))) return false;
+  return true;
+}
+
 void KeepRadiusAtLeastHalfWidth(BaseContainer& bc, const DescID& id) {
   const Float r = bc.GetFloat(CURVE_RADIUS), w = bc.GetFloat(CURVE_BAND_WIDTH);
-  if (!(0.5 * w > r)) return;
+  if (!IsFinite(r) || !IsFinite(w) || !(0.5 * w > r)) return;
   if (id == DescID(CURVE_RADIUS))
     bc.SetFloat(CURVE_BAND_WIDTH, 0.5 * r);
   else if (id == DescID(CURVE_BAND_WIDTH))
@@ -83,7 +90,7 @@ void KeepRadiusAtLeastHalfWidth(BaseContainer& bc, const DescID& id) {
 
 void Evaluate(const BaseContainer& bc, const Matrix& g, const BaseDocument* doc) {
   const Float a = bc.GetFloat(CURVE_ANGLE);
-  if (a == 0.0 || !bc.GetBool(CURVE_ENABLED)) return;
+  if (a == 0.0 || !bc.GetBool(CURVE_ENABLED) || !BandDefined(bc)) return;
   const Float absA = Abs(a), r = bc.GetFloat(CURVE_RADIUS), w = bc.GetFloat(CURVE_BAND_WIDTH);
   const Arc arc{a,
                 absA,

@@ -1,5 +1,6 @@
 #include "qiv_ik_foot.h"
 
+#include "finite_values.h"
 #include "ik_defaults.h"
 #include "ik_draw.h"
 #include "ik_plugin.h"
@@ -63,7 +64,9 @@ Vector Turn(const Matrix& g, const Vector& q, const Vector& pivot, const Vector&
 // Recomputes the posed ankle, ball and toe from the rest points and all three pose values,
 // turning in the controller's global axes: the heel roll turns z toward +y about the ball,
 // the toe bend turns z toward -y about the ball, the bank turns x toward the side's y
-// direction about the side's pivot. A value of 1 turns by 90 degrees.
+// direction about the side's pivot. A value of 1 turns by 90 degrees. Posed points that
+// would not be finite (a pose value, rest point, pivot or matrix that is not) are not
+// stored: the points keep their values until a pose value is set again with finite inputs.
 void SolveFootRoll(BaseObject* op, BaseContainer& bc) {
   const Matrix g = op->GetMg();
   const Vector x = g.v1, y = g.v2, z = g.v3;
@@ -102,6 +105,7 @@ void SolveFootRoll(BaseObject* op, BaseContainer& bc) {
     toe = Turn(g, toeOffset, pivot, a1, a2, z);
   }
 
+  if (!IsFinite(ankle) || !IsFinite(ball) || !IsFinite(toe)) return;
   bc.SetVector(IKFOOT_ANKLE, ankle);
   bc.SetVector(IKFOOT_BALL, ball);
   bc.SetVector(IKFOOT_TOE, toe);

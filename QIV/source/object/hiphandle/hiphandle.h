@@ -8,10 +8,14 @@ namespace hiphandle {
 // The pose tag that carries a rig's solved pose onto its joints.
 inline constexpr Int32 kPoseTagType = 1036700;
 
-// The bytes a settings-file load may still read; `ranOut` once a read needed more.
+// The bytes a settings-file load may still read; `ranOut` once a read needed more. Beside
+// it, what the reads met: `sawCR` once a line ended at a CR, `lineCut` when the last line
+// read was longer than ReadLine keeps.
 struct ReadBudget {
   Int64 left = 0;
   Bool ranOut = false;
+  Bool sawCR = false;
+  Bool lineCut = false;
 };
 }  // namespace hiphandle
 

@@ -65,15 +65,30 @@ Bool ApplyLine(HipHandle& rig, const String& line, const SettingsEntry& e, BaseC
 }
 
 // The number that ends at the next space at or after `pos`; moves `pos` behind that space.
-// False when there is no space or the text before it is not a finite number: a NaN or an
-// infinity in a rig's settings would spread through every later frame of its walk.
-Bool NextNumber(const String& line, Int32& pos, Float& v) {
+// A problem when there is no space or the text before it is not a finite number: a NaN or
+// an infinity in a rig's settings would spread through every later frame of its walk.
+LineProblem NextNumber(const String& line, Int32& pos, Float& v) {
   Int32 space = -1;
-  if (!line.FindFirst(" ", &space, pos)) return false;
+  if (!line.FindFirst(" ", &space, pos))
+    return pos < line.GetLength() ? LineProblem::NoSpace : LineProblem::TooFewValues;
+  if (space == pos) return LineProblem::EmptyValue;
   Bool error = false;
   v = line.SubStr(pos, space - pos).ToFloat(&error, 0, 0, 10);
   pos = space + 1;
-  return !error && IsFinite(v);
+  return error ? LineProblem::NotANumber : !IsFinite(v) ? LineProblem::NotFinite : LineProblem::None;
+}
+
+Int32 ValueCount(EntryKind kind) { return kind == EntryKind::Vector ? 3 : 1; }
+
+// Why `line` did not load into an entry of `kind`; `cut` when ReadLine kept only its start.
+LineCheck SkippedLineProblem(const String& line, EntryKind kind, Bool cut) {
+  if (line.IsEmpty()) return {LineProblem::Empty, 0};
+  Float values[3];
+  LineCheck c = ParseNumbers(line, std::span<Float>(values, ValueCount(kind)));
+  // The kept start ended before the values did: they were in the part dropped.
+  if (cut && (c.problem == LineProblem::NoSpace || c.problem == LineProblem::TooFewValues))
+    c.problem = LineProblem::TooLong;
+  return c;
 }
 
 // One byte of the load's allowance; false at the end of the file or of the allowance.
@@ -115,7 +130,27 @@ const char* CreateProblem(const Filename& name) {
   return "the folder cannot be written";
 }
 
-// Nothing when every entry had a whole line that loaded.
+// What was wrong with a skipped line of an entry of `kind`.
+String LineProblemText(const LineCheck& c, EntryKind kind) {
+  const Int32 count = ValueCount(kind);
+  const String value = count == 1 ? String("its value") : String("value ") + String::IntToString(c.value);
+  switch (c.problem) {
+    case LineProblem::None: break;
+    case LineProblem::Empty: return "it is empty";
+    case LineProblem::TooLong: return String("it is longer than ") + String::IntToString(kMaxLineLength) + " characters";
+    case LineProblem::NoSpace: return String("no space after ") + value;
+    case LineProblem::TooFewValues:
+      return String("it holds only ") + String::IntToString(c.value - 1) + " of " + String::IntToString(count) + " values";
+    case LineProblem::EmptyValue: return String("an extra space where ") + value + " should be";
+    case LineProblem::NotANumber: return value + " is not a number";
+    case LineProblem::NotFinite: return value + " is not a finite number";
+  }
+  return String();
+}
+
+// Nothing when every entry had a whole line that loaded. A file whose lines end with LF
+// alone reads as one line, so a load that read bytes but no CR says how lines must end; a
+// skipped line says what was wrong with it, the first of several.
 void ReportLoad(const Filename& name, const SettingsFile& kind, const LoadReport& r) {
   const Int64 lines = static_cast<Int64>(kind.entries.size());
   String problem;
@@ -126,11 +161,13 @@ void ReportLoad(const Filename& name, const SettingsFile& kind, const LoadReport
   } else if (r.linesRead < lines) {
     problem = String("ended after ") + String::IntToString(r.linesRead) + " of " + Counted(lines, "line", "lines");
   }
+  if (problem.Content() && !r.sawCR && r.bytesRead > 0) problem += ", with no CR: lines must end with CR LF";
   if (r.skipped > 0) {
     if (problem.Content()) problem += "; ";
     problem += r.skipped == 1 ? String("line ") + String::IntToString(r.firstSkipped) + " skipped"
                               : Counted(r.skipped, "line", "lines") + " skipped, the first is line " +
                                     String::IntToString(r.firstSkipped);
+    problem += String(": ") + LineProblemText(r.firstProblem, kind.entries[r.firstSkipped - 1].kind);
   }
   if (problem.Content()) Report("Could not fully load", kind, "from", name, problem);
 }
@@ -217,13 +254,26 @@ LoadReport ReadEntries(HipHandle& rig, BaseFile* file, const SettingsFile& kind,
     if (!line.IsEmpty() && ApplyLine(rig, line, e, bc)) {
       if (kind.afterLoad) kind.afterLoad(bc, e.id);
     } else {
-      if (report.skipped == 0) report.firstSkipped = report.linesRead;
+      if (report.skipped == 0) {
+        report.firstSkipped = report.linesRead;
+        report.firstProblem = SkippedLineProblem(line, e.kind, budget.lineCut);
+      }
       ++report.skipped;
     }
   }
   report.bytesRead = ReadLimit(kind) - budget.left;
   report.tooLong = budget.ranOut;
+  report.sawCR = budget.sawCR;
   return report;
+}
+
+LineCheck ParseNumbers(const String& line, std::span<Float> values) {
+  Int32 pos = 0;
+  for (size_t i = 0; i < values.size(); ++i) {
+    const LineProblem problem = NextNumber(line, pos, values[i]);
+    if (problem != LineProblem::None) return {problem, static_cast<Int32>(i) + 1};
+  }
+  return {};
 }
 
 void SavePrefCommand(const MessageContext& m) { SaveSettings(m, kPrefFile); }
@@ -242,9 +292,10 @@ Bool HipHandle::WriteText(BaseFile* file, String text) {
 }
 
 // One line: its bytes up to a CR (at most 100 kept, the rest of an over-long line is
-// skipped), then the CR and an LF right behind it. A lone LF is an ordinary character.
-// Reads no more than `budget` allows: a line that needs more ends there, with
-// budget.ranOut set. False, with `line` untouched, when no byte is left at its start.
+// skipped, with budget.lineCut set), then the CR and an LF right behind it. A lone LF is an
+// ordinary character. Reads no more than `budget` allows: a line that needs more ends
+// there, with budget.ranOut set. False, with `line` untouched, when no byte is left at its
+// start.
 Bool HipHandle::ReadLine(BaseFile* file, String& line, hiphandle::ReadBudget& budget) {
   using namespace hiphandle;
   UChar c = 0;
@@ -252,10 +303,15 @@ Bool HipHandle::ReadLine(BaseFile* file, String& line, hiphandle::ReadBudget& bu
   Char kept[kMaxLineLength];
   Int32 count = 0;
   Bool more = true;
+  budget.lineCut = false;
   while (more && c != kCR) {
-    if (count < kMaxLineLength) kept[count++] = static_cast<Char>(c);
+    if (count < kMaxLineLength)
+      kept[count++] = static_cast<Char>(c);
+    else
+      budget.lineCut = true;
     more = ReadByte(file, c, budget);
   }
+  if (more) budget.sawCR = true;  // the loop stopped at a CR
   // A byte after the CR that is no LF begins the next line: back to it, and its byte is
   // not spent. The look at it spends nothing when the allowance is gone.
   if (more && budget.left > 0 && ReadByte(file, c, budget) && c != kLF && file->Seek(-1, FILESEEK_RELATIVE))
@@ -266,23 +322,19 @@ Bool HipHandle::ReadLine(BaseFile* file, String& line, hiphandle::ReadBudget& bu
 
 // Three numbers, each ended by a space; what follows the third space is ignored.
 Bool HipHandle::ParseVectorLine(String line, Float& x, Float& y, Float& z) {
-  Int32 pos = 0;
-  Float a = 0.0, b = 0.0, c = 0.0;
-  if (!hiphandle::NextNumber(line, pos, a) || !hiphandle::NextNumber(line, pos, b) ||
-      !hiphandle::NextNumber(line, pos, c))
-    return false;
-  x = a;
-  y = b;
-  z = c;
+  Float v[3];
+  if (hiphandle::ParseNumbers(line, v).problem != hiphandle::LineProblem::None) return false;
+  x = v[0];
+  y = v[1];
+  z = v[2];
   return true;
 }
 
 // The first number of the line, ended by a space.
 Bool HipHandle::ParseFloatLine(String line, Float& v) {
-  Int32 pos = 0;
-  Float a = 0.0;
-  if (!hiphandle::NextNumber(line, pos, a)) return false;
-  v = a;
+  Float a[1];
+  if (hiphandle::ParseNumbers(line, a).problem != hiphandle::LineProblem::None) return false;
+  v = a[0];
   return true;
 }
 

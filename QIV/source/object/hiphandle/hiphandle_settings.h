@@ -30,13 +30,37 @@ struct SettingsFile {
 extern const SettingsFile kPrefFile;  // 85 lines of pose and posture settings
 extern const SettingsFile kWalkFile;  // 23 Float lines of walk settings
 
+// Why a line does not load.
+enum class LineProblem : unsigned char {
+  None,
+  Empty,         // the line holds nothing
+  TooLong,       // longer than ReadLine keeps, and the part kept ends before its values do
+  NoSpace,       // a value without the space that must follow it
+  TooFewValues,  // the line ends before the entry's last value
+  EmptyValue,    // an extra space where a value should be
+  NotANumber,
+  NotFinite,
+};
+
+// A line's problem and the value it lies in, counted from 1.
+struct LineCheck {
+  LineProblem problem = LineProblem::None;
+  Int32 value = 0;
+};
+
+// Reads values.size() numbers from the start of `line`, each ended by a space, into `values`
+// and stops at the first that is missing, lacks its space or is no finite number.
+LineCheck ParseNumbers(const String& line, std::span<Float> values);
+
 // What a load found: lines that were not there or could not be used.
 struct LoadReport {
   Int32 linesRead = 0;     // whole lines read for entries
   Int32 skipped = 0;       // of them empty, or not numbers (finite ones) where the entry needs them
   Int32 firstSkipped = 0;  // line number of the first skipped line, 0 when none
+  LineCheck firstProblem;  // why that line was skipped
   Int64 bytesRead = 0;
   Bool tooLong = false;    // stopped at the read limit before every entry had its line
+  Bool sawCR = false;      // a line read ended at a CR
 };
 
 // The most bytes a load of `kind` reads: a line of the longest length ReadLine keeps, with
