@@ -2,18 +2,22 @@
 // and the pose tag keep what carries over from frame to frame (the base frame, the cycle
 // position and phase, the time, the posed joints, the markers of mode 4) at its last finite
 // state, so that once the input is finite again every object, joint, key and container
-// entry is, and the walk goes on as if the spoilt frames had been held. Characters built as
-// an artist builds them, recording keys, run through the built libraries as the host runs
-// them.
+// entry is, and the walk goes on as if the spoilt frames had been held. Nor do frames in
+// which the character loses its axes (scaled to 0 or flattened, or a value beyond any
+// size). Characters built as an artist builds them, recording keys, run through the built
+// libraries as the host runs them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "crowd.h"
 #include "finite.h"
 #include "finite_check.h"
+#include "ikcommon.h"
 #include "motionlists.h"
 #include "ohiphandle.h"
 #include "oqivmagnet.h"
@@ -248,6 +252,154 @@ TEST_F(NanRecoveryTest, AMagnetOfNaNLengthForAFewFramesLeavesTheWalkerFinite) {
     ASSERT_EQ(crowd::NonFiniteInDocument(c.doc), "") << "frame " << f;
   }
   EXPECT_GT(Len(rig->GetMatrix(HIPHANDLE_BASE_MATRIX).off - at), 100.0) << "walked on";
+}
+
+// Frames that lose their axes: the character's null, the rig object or a controller that
+// the walk follows scaled to 0 or flattened, or the hip marker or the neck's rest offset
+// beyond any size, for five frames. The neck, the one joint posed from its own matrix,
+// carries none of it on: 55 frames later neck, head and head tip have unit axes and the
+// head tip stands as far from the chest as in a walk without those frames.
+constexpr Int32 kWholeAt = kMended + 55;
+
+enum class Spoilt { CharacterNull, RigObject, HipController, ChestController, RigValue };
+
+struct LostAxes {
+  const char* name;
+  bool weighted;  // the hip and chest controllers at weight 1, so that the walk follows them
+  Spoilt what;
+  GeData value;  // an object's axes (its offset stays), or the rig value
+  Int32 id = 0;  // which rig value
+};
+
+const Matrix kZero(Vector(0, 0, 0), Vector(0, 0, 0), Vector(0, 0, 0), Vector(0, 0, 0));
+const Matrix kOneAxis(Vector(), Vector(1, 0, 0), Vector(), Vector());  // flattened onto its x axis
+const Matrix kOnlyUp(Vector(), Vector(), Vector(0, 1, 0), Vector());
+const Matrix kHuge(Vector(1e308, 1e308, 1e308), Vector(1e308, 1e308, 1e308), Vector(1e308, 1e308, 1e308),
+                   Vector(1e308, 1e308, 1e308));
+
+const LostAxes kLostAxes[] = {
+    {"NullScaledTo0", false, Spoilt::CharacterNull, GeData(kZero)},
+    {"NullFlattened", false, Spoilt::CharacterNull, GeData(kOneAxis)},
+    {"NullFlattenedUp", false, Spoilt::CharacterNull, GeData(kOnlyUp)},
+    {"RigScaledTo0", true, Spoilt::RigObject, GeData(kZero)},
+    {"RigFlattened", true, Spoilt::RigObject, GeData(kOneAxis)},
+    {"HipControllerScaledTo0", true, Spoilt::HipController, GeData(kZero)},
+    {"HipControllerFlattened", true, Spoilt::HipController, GeData(kOneAxis)},
+    {"ChestControllerScaledTo0", true, Spoilt::ChestController, GeData(kZero)},
+    {"ChestControllerFlattened", true, Spoilt::ChestController, GeData(kOneAxis)},
+    {"HipMarker1e30", false, Spoilt::RigValue, GeData(Vector(1e30, 1e30, 1e30)), HIPHANDLE_MARKER_HIP},
+    {"HipMarker1e30Weighted", true, Spoilt::RigValue, GeData(Vector(1e30, 1e30, 1e30)), HIPHANDLE_MARKER_HIP},
+    {"NeckRestOffset1e308", false, Spoilt::RigValue, GeData(kHuge), HIPHANDLE_REST_OFFSET_NECK},
+};
+
+void PrintTo(const LostAxes& l, std::ostream* os) { *os << l.name; }
+
+Float Angle(const Vector& a, const Vector& b) { return std::atan2(Len(Cross(a, b)), Dot(a, b)); }
+
+BaseObject* Linked(const crowd::Crowd& c, const crowd::Character& ch, Int32 link) {
+  return ch.rig->GetDataInstance()->GetObjectLink(link, c.doc);
+}
+// The hip and chest controllers at weight 1, set in the panel.
+bool WeightTrunkControllers(const crowd::Crowd& c, const crowd::Character& ch) {
+  for (Int32 link : {HIPHANDLE_IK_HIP, HIPHANDLE_IK_CHEST})
+    if (hostlayer::PanelSetParameter(Linked(c, ch, link), IKCTRL_WEIGHT, Float(1.0)) != hostlayer::PanelResult::Done)
+      return false;
+  return true;
+}
+Float ChestToHeadTip(const crowd::Crowd& c, const crowd::Character& ch) {
+  return Len(Linked(c, ch, HIPHANDLE_BONE_HEAD_TIP)->GetMg().off - Linked(c, ch, HIPHANDLE_BONE_CHEST)->GetMg().off);
+}
+// The neck's Y as the pose tag reads it from the neck's matrix, in global axes.
+Vector NeckY(const crowd::Crowd& c, const crowd::Character& ch) {
+  return (Linked(c, ch, HIPHANDLE_BONE_NECK)->GetMg() * ch.rig->GetDataInstance()->GetMatrix(HIPHANDLE_BIND_OFFSET_NECK)).v2;
+}
+
+// What a walk without spoilt frames has at kWholeAt, with the trunk controllers at weight 0
+// or 1: the head tip's distance from the chest and the neck's Y.
+struct Undisturbed {
+  Float chestToHeadTip;
+  Vector neckY;
+};
+Undisturbed UndisturbedAtWhole(bool weighted) {
+  static std::optional<Undisturbed> cached[2];
+  std::optional<Undisturbed>& r = cached[weighted];
+  if (!r) {
+    crowd::Crowd c;
+    const crowd::Character ch = crowd::BuildCharacter(c.doc, Vector(), 0.5);
+    EXPECT_TRUE(!weighted || WeightTrunkControllers(c, ch));
+    c.Schedule();
+    for (Int32 f = 0; f <= kWholeAt; ++f) c.Frame(f);
+    r = Undisturbed{ChestToHeadTip(c, ch), NeckY(c, ch)};
+  }
+  return *r;
+}
+
+class LostAxesTest : public NanRecoveryTest, public testing::WithParamInterface<LostAxes> {
+ protected:
+  BaseObject* Spoiled(Spoilt what) const {
+    switch (what) {
+      case Spoilt::CharacterNull: return Joint(HIPHANDLE_CHARACTER)->GetUp();
+      case Spoilt::RigObject: return ch.rig;
+      case Spoilt::HipController: return Joint(HIPHANDLE_IK_HIP);
+      case Spoilt::ChestController: return Joint(HIPHANDLE_IK_CHEST);
+      case Spoilt::RigValue: return nullptr;
+    }
+    return nullptr;
+  }
+};
+
+TEST_P(LostAxesTest, FiftyFiveFramesLaterTheCharacterIsWhole) {
+  const LostAxes& l = GetParam();
+  const Undisturbed undisturbed = UndisturbedAtWhole(l.weighted);
+  ASSERT_TRUE(!l.weighted || WeightTrunkControllers(c, ch));
+  c.Schedule();
+  Int32 f = 0;
+  for (; f < kFirstSpoilt; ++f) c.Frame(f);
+
+  BaseObject* op = Spoiled(l.what);
+  ASSERT_TRUE(op || l.what == Spoilt::RigValue);
+  const Matrix local = op ? op->GetMl() : Matrix();
+  const GeData sound = rig->GetData(l.id);
+  if (op) {
+    const Matrix& axes = l.value.GetMatrix();
+    op->SetMl(Matrix(local.off, axes.v1, axes.v2, axes.v3));
+  } else {
+    ASSERT_EQ(hostlayer::PanelSetParameter(ch.rig, l.id, l.value), hostlayer::PanelResult::Done);
+  }
+  for (; f < kMended; ++f) c.Frame(f);
+  if (op) {
+    op->SetMl(local);
+  } else {
+    ASSERT_EQ(hostlayer::PanelSetParameter(ch.rig, l.id, sound), hostlayer::PanelResult::Done);
+  }
+  for (; f <= kWholeAt; ++f) c.Frame(f);
+
+  EXPECT_EQ(crowd::NonFiniteInDocument(c.doc), "");
+  for (Int32 link : {HIPHANDLE_BONE_NECK, HIPHANDLE_BONE_HEAD, HIPHANDLE_BONE_HEAD_TIP}) {
+    const Matrix m = Joint(link)->GetMg();
+    for (const Vector& axis : {m.v1, m.v2, m.v3}) EXPECT_NEAR(Len(axis), 1.0, 1e-9) << link;
+  }
+  EXPECT_NEAR(ChestToHeadTip(c, ch), undisturbed.chestToHeadTip, 1e-9);
+  // The neck came back with its chest, not at some angle the lost frames left it at.
+  EXPECT_LE(Angle(NeckY(c, ch), undisturbed.neckY), 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(LostAxes, LostAxesTest, testing::ValuesIn(kLostAxes),
+                         [](const testing::TestParamInfo<LostAxes>& info) { return std::string(info.param.name); });
+
+// A neck tilted by hand keeps its tilt: it rides on with its chest at the angle it was given.
+TEST_F(NanRecoveryTest, ANeckTiltedByHandStaysTilted) {
+  c.Schedule();
+  Int32 f = 0;
+  for (; f < kFirstSpoilt; ++f) c.Frame(f);
+  BaseObject* neck = Joint(HIPHANDLE_BONE_NECK);
+  const Vector upright = NeckY(c, ch);
+  neck->SetMl(RotAxisToMatrix(Vector(1, 0, 0), 0.5) * neck->GetMl());
+  const Float tilt = Angle(NeckY(c, ch), upright);
+  ASSERT_GT(tilt, 0.3);
+  for (; f <= kWholeAt; ++f) c.Frame(f);
+  EXPECT_NEAR(Angle(NeckY(c, ch), UndisturbedAtWhole(false).neckY), tilt, 1e-9);
+  EXPECT_NEAR(Len(NeckY(c, ch)), 1.0, 1e-9);
 }
 
 }  // namespace

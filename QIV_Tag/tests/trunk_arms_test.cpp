@@ -135,6 +135,49 @@ TEST_F(TrunkArmsTest, NeckKeepsItsOwnYFromEvaluationToEvaluation) {
   }
 }
 
+// A matrix of the neck's own that gives no axis to keep: zero, flattened, or with axes too
+// long to measure. The neck aims from its point at the posed head instead, as one holding a
+// NaN does.
+TEST_F(TrunkArmsTest, ANeckWithoutAnAxisToKeepAimsAtTheHead) {
+  Joint(HIPHANDLE_BONE_CHEST);
+  BaseObject* neck = Joint(HIPHANDLE_BONE_NECK);
+  const Vector neckPoint(0, 153, -6.5);
+  const Vector y = (Vector(0, 160, 0) - neckPoint).GetNormalized();
+  const Vector x = Cross(y, kZ).GetNormalized();
+  const Matrix aimed(neckPoint, x, y, Cross(x, y).GetNormalized());
+  const Vector at(5, 5, 5), none(0, 0, 0);
+  const struct {
+    const char* name;
+    Matrix own;
+  } cases[] = {
+      {"zero", Matrix(at, none, none, none)},
+      {"flattened, its Y still standing", Matrix(at, kX, Vector(0, 1, 1), none)},
+      {"too long to measure", Matrix(at, kX * 1e200, kY * 1e200, kZ * 1e200)},
+  };
+  for (const auto& c : cases) {
+    neck->SetMg(kBase * c.own);
+    Evaluate();
+    EXPECT_TRUE(Near(neck->GetMg(), Expected(aimed, HIPHANDLE_REST_OFFSET_NECK))) << c.name;
+  }
+}
+
+// Below a parent scaled to 0 the neck cannot be placed: it is left as it is, and posed from
+// its own Y again once the parent is sound.
+TEST_F(TrunkArmsTest, ANeckBelowASingularParentIsLeftAsItIs) {
+  Joint(HIPHANDLE_BONE_CHEST);
+  BaseObject* parent = Add(Onull);
+  BaseObject* neck = Joint(HIPHANDLE_BONE_NECK, parent);
+  const Matrix local = kBase * Matrix(Vector(5, 5, 5), kX, Vector(0, 2, 0), kZ);
+  neck->SetMl(local);
+  parent->SetMl(Matrix(Vector(1, 2, 3), Vector(), Vector(), Vector()));
+  Evaluate();
+  EXPECT_TRUE(Near(neck->GetMl(), local, 0.0));
+  parent->SetMl(Matrix());
+  Evaluate();
+  EXPECT_TRUE(Near(neck->GetMg(), Expected(Matrix(Vector(0, 153, -6.5), kX, Vector(0, 2, 0), kZ),
+                                           HIPHANDLE_REST_OFFSET_NECK)));
+}
+
 TEST_F(TrunkArmsTest, ChestHeadAndElbowControllersFollowTheirJoints) {
   LinkTrunkAndArms();
   GiveEveryJointItsOwnRestOffset();

@@ -54,12 +54,28 @@ void PoseSpine(const Pose& p) {
 }
 
 // The neck keeps the Y of its own current matrix, is re-levelled about it and anchored at
-// the chest's neck point. A neck without a finite Y of its own (a NaN written into its
-// matrix) takes the direction from its point to the posed head instead.
+// the chest's neck point. That matrix is all the pose carries from one evaluation to the
+// next, so nothing that has lost its axes is carried on:
+// - Below a parent that is singular (a character or chest scaled to 0 or flattened for a
+//   frame) the neck cannot be placed: the host would keep the wanted matrix as its local
+//   one, which the parent, sound again, would carry to a wrong place for good. The neck is
+//   left as it is: it rides on with its parent and is posed from its own Y again as soon
+//   as the parent is sound.
+// - A matrix of its own that is singular (zero or flattened) or whose Y has no finite,
+//   non-zero length (a NaN, or grown past the largest number) gives no axis to keep: the
+//   neck takes the direction from its point to the posed head instead.
 void PoseNeck(const Pose& p, BaseObject* neck, const Matrix& chest) {
-  const Matrix n = ~p.base * neck->GetMg() * p.M(HIPHANDLE_BIND_OFFSET_NECK);
+  const BaseObject* up = neck->GetUp();
+  if (up && up->GetMg().GetDeterminant() == 0.0) {
+    p.Key(neck);
+    return;
+  }
+  const Matrix own = neck->GetMg();
+  const Matrix n = ~p.base * own * p.M(HIPHANDLE_BIND_OFFSET_NECK);
   const Vector origin = chest * p.V(HIPHANDLE_CHESTLOCAL_NECK);
-  const Vector y = IsFinite(n.v2) ? n.v2 : N(p.V(HIPHANDLE_POSE_HEAD) - origin);
+  const Float length = n.v2.GetLength();
+  const Bool usable = own.GetDeterminant() != 0.0 && length > 0.0 && IsFinite(length);
+  const Vector y = usable ? n.v2 : N(p.V(HIPHANDLE_POSE_HEAD) - origin);
   const Vector x = N(Cross(y, Vector(0.0, 0.0, 1.0)));
   p.SetAndKey(neck, p.Place(Matrix(origin, x, y, N(Cross(x, y))), HIPHANDLE_REST_OFFSET_NECK));
 }
