@@ -51,8 +51,9 @@ TEST_F(HandFramesTest, WithoutActionTheHandBendsByTheSpeedCurve) {
 // The hand stage builds its own chest frame across the rig's x axis. Where that frame loses
 // an axis (the chest facing along x) or the chest's own x has turned a quarter or more from
 // the rig's x, the arms go into the arm stage's frame instead (over the last 30 degrees
-// before the quarter the hand stage blends from one to the other). An arm stage frame
-// without axes (the chest side point on the chest's z line) leaves the hand stage's own.
+// before the quarter the hands go over from their places in one to those in the other). An
+// arm stage frame without axes (the chest side point on the chest's z line) leaves the hand
+// stage's own.
 struct HandChestCase {
   const char* name;
   Vector front, side;  // chest front and side points, offsets from the chest
@@ -84,6 +85,37 @@ TEST_P(HandChestTest, ArmsGoIntoTheHandStagesFrameUnlessItFails) {
 }
 INSTANTIATE_TEST_SUITE_P(Chests, HandChestTest, ::testing::ValuesIn(kHandChests),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A chest rolled about its z through the band: each wrist and hand tip lies on the line
+// between its places in the two frames, both hands at the same share, which grows as the
+// chest turns on. The frames themselves are not blended: a frame rolled part of the way
+// would put the hands elsewhere.
+TEST_F(HandFramesTest, OverTheBandTheHandsGoFromOnePlaceToTheOther) {
+  const Matrix upright = w.chest_frame;
+  Float last = 0;
+  for (Float degrees : {65.0, 75.0, 85.0}) {
+    SCOPED_TRACE(degrees);
+    const Float a = degrees * PI / 180;
+    w.chest_side = w.chest + (upright.v1 * std::cos(a) + upright.v2 * std::sin(a)) * 45;
+    w.chest_frame = ChestFrame(w.chest, w.chest_front, w.chest_side);
+    HandFrames(w);
+    Float shares[2];
+    for (Side side : {kLeft, kRight}) {
+      const ArmChain own = Chain(side), turned = Chain(side, w.chest_frame);
+      const Vector ownTip = own.wrist + BendOffset(own, side), turnedTip = turned.wrist + BendOffset(turned, side);
+      const Int32 i = side;
+      const Vector tip = V(HIPHANDLE_POSE_LEFT_HAND + i);
+      const Float s = Dot(tip - ownTip, turnedTip - ownTip) / Dot(turnedTip - ownTip, turnedTip - ownTip);
+      ExpectNear(tip, Lerp(ownTip, turnedTip, s));
+      ExpectNear(M(HIPHANDLE_POSE_LEFT_HAND_FRAME + i).off, Lerp(own.wrist, turned.wrist, s));
+      shares[side] = s;
+    }
+    EXPECT_NEAR(shares[kLeft], shares[kRight], 1e-9);
+    EXPECT_GT(shares[kLeft], last);
+    EXPECT_LT(shares[kLeft], 1);
+    last = shares[kLeft];
+  }
+}
 
 // Speed exactly 0.1 takes the curve; just below, the hand keeps aiming at the idle tip.
 TEST_F(HandFramesTest, BelowWalkingSpeedTheIdleTipStays) {

@@ -301,11 +301,11 @@ Float LargestOverTypical(std::vector<Float> steps) {
 // 180: about y, upright and leaning, and rolling the chest onto its side about its z. As
 // long as the chest's own x stays within 60 degrees of the rig's x, the hands are to the
 // last bit those of the chest frame across the rig's x. From there to where that frame
-// turns over (the chest's x a quarter turn from the rig's) the hand stage blends into the
-// arm stage's chest frame: no step of a hand tip or a hand frame is more than a small
+// turns over (the chest's x a quarter turn from the rig's) the hands go over to their places
+// in the arm stage's chest frame: no step of a hand tip or a hand frame is more than a small
 // multiple of the typical (median) step. Rolling asks the most: the frame across the rig's
-// x ignores the roll, so over the band it catches up a quarter turn, three times the pace
-// of the chest.
+// x ignores the roll, so over the band the hands go over from where they hang unrolled to
+// where the rolled chest carries them.
 struct ChestSweepCase {
   const char* name;
   Bool roll;     // about the chest's z, else about y
@@ -315,7 +315,7 @@ struct ChestSweepCase {
 };
 const ChestSweepCase kChestSweeps[] = {
     {"Upright", false, 0, 1, 4},   {"LeaningForward", false, 10, 1, 4}, {"LeaningBack", false, -10, 1, 4},
-    {"PartWeight", false, 0, 0.6, 4}, {"OnItsSide", true, 0, 1, 20},
+    {"PartWeight", false, 0, 0.6, 4}, {"OnItsSide", true, 0, 1, 8},
 };
 class ChestSweepTest : public WalkPoseTest, public ::testing::WithParamInterface<ChestSweepCase> {};
 

@@ -89,43 +89,64 @@ Vector HandTip(const WalkState& w, const ArmChain& f, Side side, Float bend) {
   return tip;
 }
 
-// The hand stage's chest frame blends into the arm stage's while the chest's x (the arm
-// stage's) turns from 60 to 90 degrees away from the rig's x axis; this is the cosine of the
-// angle where the blend starts. Over the band the frame may have to roll up to a quarter
-// turn (a chest rolled onto its side), three times the chest's own pace; a narrower band
-// makes the hands snap round.
-constexpr Float kBlendStartCos = 0.5;
+// The band over which the hands go over from the hand stage's chest frame to the arm
+// stage's: while the chest's own x turns from 60 to 90 degrees away from the rig's x axis.
+// This is the cosine of the angle where the band starts.
+constexpr Float kBandStartCos = 0.5;
 
-// The chest frame the hand stage rebuilds the arms in: z back from the chest front point, y
-// across the rig's x axis (where the trunk and arm stages take the chest side point). As the
-// chest's x turns a quarter away from the rig's x, that frame rolls ever faster, then turns
-// over or loses an axis; from there on the hand stage takes the arm stage's chest frame, so
-// the wrists stay on the arm stage's however far the chest turns. Over the band before the
-// quarter the axis the frame is built across turns from the rig's x to the chest's own x,
-// so the hands move on smoothly from one frame to the other. An arm stage frame without
-// axes leaves the hand stage's own.
-Matrix HandStageChestFrame(const WalkState& w) {
-  const Vector rigX(1, 0, 0);
-  const Vector z = Normalize(w.chest - w.chest_front);
-  const Vector y = Normalize(Cross(z, rigX));
-  const Vector x = Normalize(Cross(y, z));
-  const Vector none;
-  if (x == none || y == none || z == none) return w.chest_frame;
-  const Vector& chestX = w.chest_frame.v1;
-  const Float across = chestX.x;  // cosine of the angle between the chest's x and the rig's
-  if (across >= kBlendStartCos || chestX == none) return Matrix(w.chest, x, y, z);
-  if (across <= 0.0) return w.chest_frame;
-  const Vector by = Normalize(Cross(z, Lerp(rigX, chestX, 1.0 - across / kBlendStartCos)));
-  const Vector bx = Normalize(Cross(by, z));
-  if (bx == none || by == none) return w.chest_frame;
-  return Matrix(w.chest, bx, by, z);
+// The chest frames the hand stage rebuilds the arms in. Its own: z back from the chest front
+// point, y across the rig's x axis (where the trunk and arm stages take the chest side
+// point). It shares z with the arm stage's and differs from it by a roll about z; as the
+// chest's x turns a quarter away from the rig's x, it rolls ever faster, then turns over or
+// loses an axis. So from there on the hands are placed in the arm stage's frame, and the
+// wrists stay on the arm stage's however far the chest turns. Over the band before the
+// quarter the hands placed in both frames are blended, by a share that follows the chest's
+// own turn. Blending the frames instead would sweep the shoulders round through every roll
+// in between, and where one passes the path of its elbow aim point the arm turns over
+// within a frame.
+struct HandChests {
+  Matrix own;
+  const Matrix& armStage;
+  Float share;  // of the hands placed in the arm stage's frame: 0 own frame only, 1 that one only
+};
+
+// Across the band the share rises from 0 to 1 with no slope at either end: at the start
+// the hands in the arm stage's frame may still move fast (a rolled chest can have just
+// carried a shoulder past its elbow aim point), at the end those in the own frame do (it
+// rolls ever faster), and each comes in or goes out with a weight that changes slowly there.
+Float ArmStageShare(Float across) {
+  if (across >= kBandStartCos) return 0.0;
+  if (across <= 0.0) return 1.0;
+  const Float u = 1.0 - across / kBandStartCos;
+  return u * u * (3.0 - 2.0 * u);
 }
 
+HandChests HandStageChests(const WalkState& w) {
+  const Vector z = Normalize(w.chest - w.chest_front);
+  const Vector y = Normalize(Cross(z, Vector(1, 0, 0)));
+  const Vector x = Normalize(Cross(y, z));
+  const Vector none;
+  const Vector& chestX = w.chest_frame.v1;
+  HandChests c{Matrix(w.chest, x, y, z), w.chest_frame, 0.0};
+  if (x == none || y == none || z == none) {
+    c.share = 1.0;
+  } else if (chestX != none) {  // an arm stage frame without axes leaves the own one
+    c.share = ArmStageShare(chestX.x);  // the cosine of the angle between the chest's x and the rig's
+  }
+  return c;
+}
+
+// A hand as the hand stage places it: the rebuilt wrist, the wrist frame's y axis and the
+// hand tip point.
+struct PlacedHand {
+  Vector wrist, y, tip;
+};
+
 // The hand frame: at the wrist, z toward the hand tip, x across the wrist frame's y.
-Matrix HandFrame(const ArmChain& f, const Vector& tip) {
-  const Vector z = Normalize(tip - f.wrist);
-  const Vector x = Normalize(Cross(f.y, z));
-  return Matrix(f.wrist, x, Normalize(Cross(z, x)), z);
+Matrix HandFrame(const PlacedHand& h) {
+  const Vector z = Normalize(h.tip - h.wrist);
+  const Vector x = Normalize(Cross(h.y, z));
+  return Matrix(h.wrist, x, Normalize(Cross(z, x)), z);
 }
 
 }  // namespace
@@ -134,20 +155,27 @@ void HandFrames(WalkState& w) {
   BaseContainer& bc = *w.bc;
   const Float climb = Abs(bc.GetFloat(HIPHANDLE_CLIMB));
   const Float bend = CurveValue(bc, HIPHANDLE_HAND_BEND_CURVE, ClampValue((w.speed - 0.1) / 0.9 - climb, 0.0, 1.0));
-  const Matrix chest = HandStageChestFrame(w);
-  auto chain = [&](Side side) {
+  const HandChests chests = HandStageChests(w);
+  auto placeIn = [&](const Matrix& chest, Side side) {
     const ArmWork& a = w.arms[side];
-    return BuildArmChain(chest, a.shoulder_offset, a.elbow_target, a.wrist_target, a.hand_direction,
-                         bc.GetFloat(kArmLengths[side].upper), bc.GetFloat(kArmLengths[side].fore));
+    const ArmChain arm = BuildArmChain(chest, a.shoulder_offset, a.elbow_target, a.wrist_target, a.hand_direction,
+                                       bc.GetFloat(kArmLengths[side].upper), bc.GetFloat(kArmLengths[side].fore));
+    return PlacedHand{arm.wrist, arm.y, HandTip(w, arm, side, bend)};
   };
-  const ArmChain left = chain(kLeft);
-  const ArmChain right = chain(kRight);
-  const Vector leftTip = HandTip(w, left, kLeft, bend);
-  bc.SetMatrix(HIPHANDLE_POSE_LEFT_HAND_FRAME, HandFrame(left, leftTip));
-  const Vector rightTip = HandTip(w, right, kRight, bend);
-  bc.SetMatrix(HIPHANDLE_POSE_RIGHT_HAND_FRAME, HandFrame(right, rightTip));
-  bc.SetVector(HIPHANDLE_POSE_LEFT_HAND, leftTip);
-  bc.SetVector(HIPHANDLE_POSE_RIGHT_HAND, rightTip);
+  auto place = [&](Side side) {
+    if (chests.share == 0.0) return placeIn(chests.own, side);
+    const PlacedHand inArmStage = placeIn(chests.armStage, side);
+    if (chests.share == 1.0) return inArmStage;
+    const PlacedHand inOwn = placeIn(chests.own, side);
+    return PlacedHand{Lerp(inOwn.wrist, inArmStage.wrist, chests.share), Lerp(inOwn.y, inArmStage.y, chests.share),
+                      Lerp(inOwn.tip, inArmStage.tip, chests.share)};
+  };
+  const PlacedHand left = place(kLeft);
+  const PlacedHand right = place(kRight);
+  bc.SetMatrix(HIPHANDLE_POSE_LEFT_HAND_FRAME, HandFrame(left));
+  bc.SetMatrix(HIPHANDLE_POSE_RIGHT_HAND_FRAME, HandFrame(right));
+  bc.SetVector(HIPHANDLE_POSE_LEFT_HAND, left.tip);
+  bc.SetVector(HIPHANDLE_POSE_RIGHT_HAND, right.tip);
 }
 
 }  // namespace hiphandle::walk
