@@ -1,0 +1,26 @@
+// What the rig takes from the artist: a number that is not finite, set in the panel or
+// given as a handle's new place, is refused with one line on the console, and what it
+// would have set keeps its value. Nothing the panel's and the drags' handlers derive, nor
+// what the buttons read later, can then take a NaN or an infinity from the artist's input.
+// A refit set off in the panel likewise measures no joint that stands at no finite place.
+#pragma once
+
+#include <initializer_list>
+
+#include "plugin_api.h"
+
+namespace hiphandle {
+
+// Whether the rig `op` takes `value` for its parameter `id` from the panel. A Float, Vector
+// or Matrix that is not finite is refused, but for the set-up offset, which the set-up
+// commands and its own refit judge where they use it.
+bool TakesPanelValue(BaseObject* op, Int32 id, const GeData& value);
+
+// Whether handle `index` of the rig `op` can be dragged to `p`: only to a finite point.
+bool TakesHandlePoint(BaseObject* op, Int32 index, const Vector& p);
+
+// Whether the rig `op` can refit its markers to `objects` (null ones are skipped): only when
+// each has a finite global matrix.
+bool TakesJoints(BaseObject* op, std::initializer_list<const BaseObject*> objects);
+
+}  // namespace hiphandle
