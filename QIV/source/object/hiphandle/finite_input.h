@@ -11,16 +11,16 @@
 
 namespace hiphandle {
 
-// Whether the rig `op` takes `value` for its parameter `id` from the panel. A Float, Vector
+// Whether the rig takes `value` for its parameter `id` from the panel. A Float, Vector
 // or Matrix that is not finite is refused, but for the set-up offset, which the set-up
 // commands and its own refit judge where they use it.
-bool TakesPanelValue(BaseObject* op, Int32 id, const GeData& value);
+bool TakesPanelValue(Int32 id, const GeData& value);
 
-// Whether handle `index` of the rig `op` can be dragged to `p`: only to a finite point.
-bool TakesHandlePoint(BaseObject* op, Int32 index, const Vector& p);
+// Whether the rig's handle `index` can be dragged to `p`: only to a finite point.
+bool TakesHandlePoint(Int32 index, const Vector& p);
 
-// Whether the rig `op` can refit its markers to `objects` (null ones are skipped): only when
-// each has a finite global matrix.
-bool TakesJoints(BaseObject* op, std::initializer_list<const BaseObject*> objects);
+// Whether the rig can refit its markers to `objects` (null ones are skipped): only when each
+// stands at a finite place (its global matrix).
+bool TakesJoints(std::initializer_list<const BaseObject*> objects);
 
 }  // namespace hiphandle

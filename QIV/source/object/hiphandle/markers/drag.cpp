@@ -91,7 +91,7 @@ void HipHandle::SetHandle(BaseObject* op, Int32 i, Vector p, const HandleInfo&) 
   if (!bc) return;
   const Int32 mode = bc->GetInt32(HIPHANDLE_MODE, 0);
   if (mode != 0 && mode != 1) return;
-  if (!hiphandle::TakesHandlePoint(op, i, p)) return;
+  if (!hiphandle::TakesHandlePoint(i, p)) return;
 
   Drag drag{*bc, mode == 1, BuildFrames(*bc)};
   RefreshDerivedPoints(drag);

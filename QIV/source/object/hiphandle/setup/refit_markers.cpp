@@ -38,9 +38,9 @@ bool BeginRefit(const MessageContext& m, std::initializer_list<Int32> required, 
     if (!m.Link(id)) return false;
   BaseObject* hip = m.Link(HIPHANDLE_CHARACTER);
   const BaseObject* parent = hip ? hip->GetUp() : nullptr;
-  if (!TakesJoints(m.op, {hip, parent, parent ? m.Link(HIPHANDLE_ROOT_REFERENCE) : nullptr})) return false;
+  if (!TakesJoints({hip, parent, parent ? m.Link(HIPHANDLE_ROOT_REFERENCE) : nullptr})) return false;
   for (Int32 id : measured)
-    if (!TakesJoints(m.op, {m.Link(id)})) return false;
+    if (!TakesJoints({m.Link(id)})) return false;
   toRig = hip ? ~PlaceRigOnSkeleton(m.op, hip, m.Link(HIPHANDLE_ROOT_REFERENCE), 0, m.setupOffset) : Matrix();
   return true;
 }
