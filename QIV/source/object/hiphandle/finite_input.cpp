@@ -34,13 +34,10 @@ bool TakesHandlePoint(Int32 index, const Vector& p) {
   return false;
 }
 
-bool TakesJoints(std::initializer_list<const BaseObject*> objects) {
-  for (const BaseObject* joint : objects) {
-    if (!joint || IsFinite(joint->GetMg())) continue;
-    ConsolePrint(String("Could not refit the markers to ") + joint->GetName() + ": it stands at no finite place");
-    return false;
-  }
-  return true;
+bool TakesJoint(const BaseObject* joint) {
+  if (!joint || IsFinite(joint->GetMg())) return true;
+  ConsolePrint(String("Could not refit the markers to ") + joint->GetName() + ": it stands at no finite place");
+  return false;
 }
 
 }  // namespace hiphandle

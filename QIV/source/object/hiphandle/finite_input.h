@@ -5,8 +5,6 @@
 // A refit set off in the panel likewise measures no joint that stands at no finite place.
 #pragma once
 
-#include <initializer_list>
-
 #include "plugin_api.h"
 
 namespace hiphandle {
@@ -19,8 +17,8 @@ bool TakesPanelValue(Int32 id, const GeData& value);
 // Whether the rig's handle `index` can be dragged to `p`: only to a finite point.
 bool TakesHandlePoint(Int32 index, const Vector& p);
 
-// Whether the rig can refit its markers to `objects` (null ones are skipped): only when each
-// stands at a finite place (its global matrix).
-bool TakesJoints(std::initializer_list<const BaseObject*> objects);
+// Whether the rig can refit its markers to `joint`: only when it stands at a finite place
+// (its global matrix). True for a missing joint, which no refit measures.
+bool TakesJoint(const BaseObject* joint);
 
 }  // namespace hiphandle

@@ -27,33 +27,35 @@ struct Refit {
 
 // True when every required link is set and every object the refit measures stands at a
 // finite place: the hip joint, its parent and the root reference, which place the rig, and
-// the body part's joints `measured`. Then the rig frame is the hip joint's immediate
-// parent, whatever the character type (type 0 asks for exactly that), moved by the
-// set-up offset; the rig object is lined up with it. A hip joint without a parent is
+// the joints of the required and optional links. Then the rig frame is the hip joint's
+// immediate parent, whatever the character type (type 0 asks for exactly that), moved by
+// the set-up offset; the rig object is lined up with it. A hip joint without a parent is
 // measured on the ground below it, where the rig object is put, as set-up does; without a
 // hip joint the frame is the identity.
-bool BeginRefit(const MessageContext& m, std::initializer_list<Int32> required, std::initializer_list<Int32> measured,
+bool BeginRefit(const MessageContext& m, std::initializer_list<Int32> required, std::initializer_list<Int32> optional,
                 Matrix& toRig) {
   for (Int32 id : required)
     if (!m.Link(id)) return false;
   BaseObject* hip = m.Link(HIPHANDLE_CHARACTER);
-  const BaseObject* parent = hip ? hip->GetUp() : nullptr;
-  if (!TakesJoints({hip, parent, parent ? m.Link(HIPHANDLE_ROOT_REFERENCE) : nullptr})) return false;
-  for (Int32 id : measured)
-    if (!TakesJoints({m.Link(id)})) return false;
+  BaseObject* parent = hip ? hip->GetUp() : nullptr;
+  for (const BaseObject* placing : {hip, parent, parent ? m.Link(HIPHANDLE_ROOT_REFERENCE) : nullptr})
+    if (!TakesJoint(placing)) return false;
+  for (const auto& links : {required, optional})
+    for (Int32 id : links)
+      if (!TakesJoint(m.Link(id))) return false;
   toRig = hip ? ~PlaceRigOnSkeleton(m.op, hip, m.Link(HIPHANDLE_ROOT_REFERENCE), 0, m.setupOffset) : Matrix();
   return true;
 }
 
 void RefitArm(const MessageContext& m, const ArmIds& arm) {
   Refit r{m, *m.bc, {}};
-  if (!BeginRefit(m, {arm.elbowLink, arm.handLink}, {arm.elbowLink, arm.handLink}, r.toRig)) return;
+  if (!BeginRefit(m, {arm.elbowLink, arm.handLink}, {}, r.toRig)) return;
   FitArm(r.bc, arm, r.Position(arm.elbowLink), r.Position(arm.handLink));
 }
 
 void RefitKnee(const MessageContext& m, const LegIds& leg) {
   Refit r{m, *m.bc, {}};
-  if (!BeginRefit(m, {HIPHANDLE_CHARACTER, leg.kneeLink}, {leg.kneeLink}, r.toRig)) return;
+  if (!BeginRefit(m, {HIPHANDLE_CHARACTER, leg.kneeLink}, {}, r.toRig)) return;
   FitJointKeepingPole(r.bc, leg.knee, leg.kneePole, r.Position(leg.kneeLink));
 }
 
@@ -61,8 +63,7 @@ void RefitKnee(const MessageContext& m, const LegIds& leg) {
 // direction markers are not moved. The knee link is required, its joint unused.
 void RefitFoot(const MessageContext& m, const LegIds& leg) {
   Refit r{m, *m.bc, {}};
-  if (!BeginRefit(m, {HIPHANDLE_CHARACTER, leg.kneeLink, leg.footLink, leg.toesLink},
-                  {leg.footLink, leg.toesLink, leg.toesEndLink}, r.toRig))
+  if (!BeginRefit(m, {HIPHANDLE_CHARACTER, leg.kneeLink, leg.footLink, leg.toesLink}, {leg.toesEndLink}, r.toRig))
     return;
   const Matrix foot = FootFrame(r.Get(leg.ground), r.Get(leg.direction));
   const BaseObject* toesEnd = r.Link(leg.toesEndLink);
@@ -75,7 +76,7 @@ void RefitFoot(const MessageContext& m, const LegIds& leg) {
 
 void RefitHead(const MessageContext& m, Int32) {
   Refit r{m, *m.bc, {}};
-  if (!BeginRefit(m, {HIPHANDLE_BONE_HEAD}, {HIPHANDLE_BONE_HEAD, HIPHANDLE_BONE_HEAD_TIP}, r.toRig)) return;
+  if (!BeginRefit(m, {HIPHANDLE_BONE_HEAD}, {HIPHANDLE_BONE_HEAD_TIP}, r.toRig)) return;
   const BaseObject* tip = r.Link(HIPHANDLE_BONE_HEAD_TIP);
   const Vector h = r.Position(HIPHANDLE_BONE_HEAD);
   const Vector t = tip ? r.Position(HIPHANDLE_BONE_HEAD_TIP) : Vector();
@@ -114,8 +115,7 @@ void RefitChest(const MessageContext& m, Int32) {
   if (!BeginRefit(m,
                   {HIPHANDLE_CHARACTER, HIPHANDLE_BONE_CHEST, HIPHANDLE_BONE_NECK, HIPHANDLE_BONE_LEFT_SHOULDER,
                    HIPHANDLE_BONE_RIGHT_SHOULDER},
-                  {HIPHANDLE_BONE_CHEST, HIPHANDLE_BONE_NECK, HIPHANDLE_BONE_LEFT_SHOULDER, HIPHANDLE_BONE_RIGHT_SHOULDER,
-                   HIPHANDLE_BONE_LEFT_COLLAR, HIPHANDLE_BONE_RIGHT_COLLAR},
+                  {HIPHANDLE_BONE_LEFT_COLLAR, HIPHANDLE_BONE_RIGHT_COLLAR},
                   r.toRig))
     return;
   const Vector c = r.Position(HIPHANDLE_BONE_CHEST);
@@ -144,9 +144,7 @@ void RefitChest(const MessageContext& m, Int32) {
 // The thighs give the hip's side axis; the old hip front decides which way it faces.
 void RefitThighs(const MessageContext& m, Int32) {
   Refit r{m, *m.bc, {}};
-  if (!BeginRefit(m, {HIPHANDLE_CHARACTER, HIPHANDLE_BONE_LEFT_THIGH, HIPHANDLE_BONE_RIGHT_THIGH},
-                  {HIPHANDLE_BONE_LEFT_THIGH, HIPHANDLE_BONE_RIGHT_THIGH}, r.toRig))
-    return;
+  if (!BeginRefit(m, {HIPHANDLE_CHARACTER, HIPHANDLE_BONE_LEFT_THIGH, HIPHANDLE_BONE_RIGHT_THIGH}, {}, r.toRig)) return;
   const Vector p = r.Position(HIPHANDLE_CHARACTER);
   const Vector lt = r.Position(HIPHANDLE_BONE_LEFT_THIGH);
   const Vector rt = r.Position(HIPHANDLE_BONE_RIGHT_THIGH);
