@@ -5,7 +5,8 @@
 # Only c4d_main is exported; every other symbol is hidden and bound inside the library.
 #
 # qiv_description_ids(RES_FILE) generates <lower-case name>.h with the named parameter ids
-# of a description file into the shared generated include folder (target qiv_ids). A library
+# of a description file, and <lower-case name>_names.h with their names by id, into the
+# shared generated include folder (target qiv_ids). A library
 # that reads another node type's parameters asks for that type's ids too; each description
 # is generated once, whoever asks first.
 
@@ -21,12 +22,13 @@ function(qiv_description_ids RES_FILE)
     return()
   endif()
   set(out ${QIV_GENERATED_DIR}/include/${lower}.h)
+  set(names ${QIV_GENERATED_DIR}/include/${lower}_names.h)
   add_custom_command(
-    OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -DIN=${RES_FILE} -DOUT=${out} -P ${PROJECT_SOURCE_DIR}/cmake/GenerateIds.cmake
+    OUTPUT ${out} ${names}
+    COMMAND ${CMAKE_COMMAND} -DIN=${RES_FILE} -DOUT=${out} -DNAMES=${names} -P ${PROJECT_SOURCE_DIR}/cmake/GenerateIds.cmake
     DEPENDS ${RES_FILE} ${PROJECT_SOURCE_DIR}/cmake/GenerateIds.cmake
     COMMENT "Parameter ids of ${base}")
-  add_custom_target(qiv_ids_${lower} DEPENDS ${out})
+  add_custom_target(qiv_ids_${lower} DEPENDS ${out} ${names})
   add_dependencies(qiv_ids_gen qiv_ids_${lower})
 endfunction()
 

@@ -54,6 +54,9 @@ class NodeData {
   virtual Bool Message(GeListNode* node, Int32 type, void* data);
   virtual Bool GetDEnabling(GeListNode* node, const DescID& id, const GeData& value,
                             DESCFLAGS_ENABLE flags, const BaseContainer* itemDesc);
+  // A value set in the panel, before the host stores it: false refuses it, and the host
+  // then stores nothing and sends no message.
+  virtual Bool SetDParameter(GeListNode* node, const DescID& id, const GeData& value, DESCFLAGS_SET& flags);
   virtual Bool GetDDescription(GeListNode* node, Description* description, DESCFLAGS_DESC& flags);
 };
 

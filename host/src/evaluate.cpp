@@ -38,6 +38,13 @@ bool Enabled(BaseList2D* node, const DescID& id, const GeData& value) {
   return !nd || nd->GetDEnabling(node, id, value, DESCFLAGS_ENABLE_0, nullptr);
 }
 
+// SetDParameter of the node's plug-in (bare nodes take every value).
+bool Accepted(BaseList2D* node, const DescID& id, const GeData& value) {
+  NodeData* nd = node->GetNodeData();
+  DESCFLAGS_SET flags = DESCFLAGS_SET_0;
+  return !nd || nd->SetDParameter(node, id, value, flags);
+}
+
 DescID DeclaredId(BaseList2D* node, Int32 id) {
   const DescriptionTable* desc = DescriptionOf(node);
   const ParamDecl* decl = desc ? desc->Find(id) : nullptr;
@@ -107,7 +114,7 @@ PanelResult hostlayer::PanelSetParameter(BaseList2D* node, Int32 id, const GeDat
   DescID descId = DeclaredId(node, id);
   if (!Enabled(node, descId, value)) return PanelResult::Refused;
   BaseContainer* bc = node->GetDataInstance();
-  if (!bc) return PanelResult::Refused;
+  if (!bc || !Accepted(node, descId, value)) return PanelResult::Refused;
   bc->SetData(id, value);
   node->SetDirty(DIRTYFLAGS_DATA);
   DescriptionPostSetValue record;

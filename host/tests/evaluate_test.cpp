@@ -89,6 +89,22 @@ TEST_F(PanelTest, SetIsRefusedWhileDisabledElseWritesMarksAndSendsMessage17) {
   EXPECT_TRUE(doc->GetMessageLog().empty());  // the host's own messages are not plug-in messages
 }
 
+TEST_F(PanelTest, AValueThePlugInDoesNotTakeIsNeitherStoredNorAnnounced) {
+  BaseObject* op = Add(kObjectA);
+  BaseContainer* bc = op->GetDataInstance();
+  bc->SetBool(TEST_UNLOCKED, true);
+  hostlayer::EvaluateDocument(doc);
+
+  EXPECT_EQ(hostlayer::PanelSetParameter(op, TEST_VALUE, GeData(-2.0)), hostlayer::PanelResult::Refused);
+  EXPECT_EQ(bc->GetFloat(TEST_VALUE), 0.5);
+  EXPECT_FALSE(op->IsDirty(DIRTYFLAGS_DATA));
+  EXPECT_EQ(bc->GetDataPointer(TEST_MESSAGES), nullptr);
+
+  EXPECT_EQ(hostlayer::PanelSetParameter(op, TEST_VALUE, GeData(2.0)), hostlayer::PanelResult::Done);
+  EXPECT_EQ(bc->GetFloat(TEST_VALUE), 2.0);
+  EXPECT_EQ(bc->GetInt32(TEST_MESSAGES), 1);
+}
+
 TEST_F(PanelTest, PressIsRefusedWhileDisabledElseSendsMessage18) {
   BaseObject* op = Add(kObjectA);
   BaseContainer* bc = op->GetDataInstance();

@@ -109,8 +109,9 @@ BaseObject* NextInTree(const BaseObject* op, const BaseObject* root = nullptr);
 UInt64 TreeChangeCount();
 
 // ---------------------------------------------------------------------------------------
-// Parameter panel: what an artist does. Refused when the plug-in's GetDEnabling says no;
-// otherwise write, mark data changed and send message 17 (set) or 18 (press).
+// Parameter panel: what an artist does. Refused when the plug-in's GetDEnabling says no,
+// or its SetDParameter does not take the value; otherwise write, mark data changed and send
+// message 17 (set) or 18 (press).
 enum class PanelResult { Done, Refused };
 PanelResult PanelSetParameter(BaseList2D* node, Int32 id, const GeData& value);
 PanelResult PanelPressButton(BaseList2D* node, Int32 id);

@@ -5,7 +5,7 @@
 namespace {
 enum : Int32 {
   TEST_PRIORITY = 1000,    // LONG: pipeline priority of the object
-  TEST_VALUE = 1001,       // REAL: enabled in the panel only while TEST_UNLOCKED is set
+  TEST_VALUE = 1001,       // REAL: enabled in the panel only while TEST_UNLOCKED is set; never negative
   TEST_UNLOCKED = 1002,    // BOOL
   TEST_BUTTON = 1003,      // BUTTON: enabled only while TEST_UNLOCKED is set
   TEST_POINT = 1004,       // VECTOR: a handle's local position
@@ -55,6 +55,9 @@ class TestObject : public ObjectData {
   }
   Bool GetDEnabling(GeListNode* node, const DescID& id, const GeData&, DESCFLAGS_ENABLE, const BaseContainer*) override {
     return Unlocked(node, id);
+  }
+  Bool SetDParameter(GeListNode*, const DescID& id, const GeData& value, DESCFLAGS_SET&) override {
+    return id[0].id != TEST_VALUE || value.GetFloat() >= 0.0;
   }
   Bool AddToExecution(BaseObject* op, PriorityList* list) override {
     const BaseContainer* bc = op->GetDataInstance();

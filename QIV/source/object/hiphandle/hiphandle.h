@@ -28,6 +28,8 @@ class HipHandle : public ObjectData {
   Bool Message(GeListNode* node, Int32 type, void* data) override;           // hiphandle_message.cpp
   Bool GetDEnabling(GeListNode* node, const DescID& id, const GeData& value, DESCFLAGS_ENABLE flags,
                     const BaseContainer* itemDesc) override;                 // hiphandle.cpp
+  Bool SetDParameter(GeListNode* node, const DescID& id, const GeData& value,
+                     DESCFLAGS_SET& flags) override;                         // finite_input.cpp
   DRAWRESULT Draw(BaseObject* op, DRAWPASS pass, BaseDraw* bd, BaseDrawHelp* bh) override;  // markers/draw_markers.cpp
   Bool AddToExecution(BaseObject* op, PriorityList* list) override;          // hiphandle.cpp
   EXECUTIONRESULT Execute(BaseObject* op, BaseDocument* doc, BaseThread* bt, Int32 priority,

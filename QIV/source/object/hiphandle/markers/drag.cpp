@@ -1,6 +1,7 @@
 // A handle drag in marker editing (modes 0 and 1): the entry, the refresh of the hip- and
 // chest-frame points that every call makes first, and the dispatch to the body part's rule.
 #include "bone_table.h"
+#include "finite_input.h"
 #include "hiphandle.h"
 #include "markers/drag.h"
 #include "ohiphandle.h"
@@ -90,6 +91,7 @@ void HipHandle::SetHandle(BaseObject* op, Int32 i, Vector p, const HandleInfo&) 
   if (!bc) return;
   const Int32 mode = bc->GetInt32(HIPHANDLE_MODE, 0);
   if (mode != 0 && mode != 1) return;
+  if (!hiphandle::TakesHandlePoint(i, p)) return;
 
   Drag drag{*bc, mode == 1, BuildFrames(*bc)};
   RefreshDerivedPoints(drag);

@@ -89,6 +89,13 @@ bool Pickable(Pick pick, Int32 mode) {
 
 }  // namespace
 
+// A bank pivot is stored beside the ball point it hangs off: the pivot is what moves.
+Int32 hiphandle::HandleParameter(Int32 index) {
+  if (index < 0 || index >= kHandleCount) return 0;
+  const MarkerPoint& point = kHandles[index].position;
+  return point.plus != 0 ? point.plus : point.id;
+}
+
 Int32 HipHandle::GetHandleCount(BaseObject*) { return kHandleCount; }
 
 void HipHandle::GetHandle(BaseObject* op, Int32 i, HandleInfo& info) {

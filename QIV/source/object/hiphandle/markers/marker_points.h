@@ -27,6 +27,10 @@ constexpr MarkerPoint LF(Int32 id, Int32 plus = 0) { return {PointSpace::LeftFoo
 constexpr MarkerPoint RF(Int32 id, Int32 plus = 0) { return {PointSpace::RightFoot, id, plus}; }
 constexpr MarkerPoint CF(Int32 id, Int32 plus = 0) { return {PointSpace::Chest, id, plus}; }
 
+// The parameter that a drag of handle `index` moves (markers/handles.cpp); 0 for an index
+// that is no handle.
+Int32 HandleParameter(Int32 index);
+
 // Places marker points from the markers as they stand when it is made.
 class MarkerPlacer {
  public:

@@ -6,6 +6,7 @@
 
 #include "bone_table.h"
 #include "bones/marker_fit.h"
+#include "finite_input.h"
 #include "frame_axes.h"
 #include "hiphandle_message.h"
 #include "ohiphandle.h"
@@ -24,28 +25,37 @@ struct Refit {
   Vector Position(Int32 link) const { return JointPosition(toRig, m.Link(link)); }
 };
 
-// True when every required link is set. Then the rig frame is the hip joint's immediate
-// parent, whatever the character type (type 0 asks for exactly that), moved by the
-// set-up offset; the rig object is lined up with it. A hip joint without a parent is
+// True when every required link is set and every object the refit measures stands at a
+// finite place: the hip joint, its parent and the root reference, which place the rig, and
+// the joints of the required and optional links. Then the rig frame is the hip joint's
+// immediate parent, whatever the character type (type 0 asks for exactly that), moved by
+// the set-up offset; the rig object is lined up with it. A hip joint without a parent is
 // measured on the ground below it, where the rig object is put, as set-up does; without a
 // hip joint the frame is the identity.
-bool BeginRefit(const MessageContext& m, std::initializer_list<Int32> required, Matrix& toRig) {
+bool BeginRefit(const MessageContext& m, std::initializer_list<Int32> required, std::initializer_list<Int32> optional,
+                Matrix& toRig) {
   for (Int32 id : required)
     if (!m.Link(id)) return false;
   BaseObject* hip = m.Link(HIPHANDLE_CHARACTER);
+  BaseObject* parent = hip ? hip->GetUp() : nullptr;
+  for (const BaseObject* placing : {hip, parent, parent ? m.Link(HIPHANDLE_ROOT_REFERENCE) : nullptr})
+    if (!TakesJoint(placing)) return false;
+  for (const auto& links : {required, optional})
+    for (Int32 id : links)
+      if (!TakesJoint(m.Link(id))) return false;
   toRig = hip ? ~PlaceRigOnSkeleton(m.op, hip, m.Link(HIPHANDLE_ROOT_REFERENCE), 0, m.setupOffset) : Matrix();
   return true;
 }
 
 void RefitArm(const MessageContext& m, const ArmIds& arm) {
   Refit r{m, *m.bc, {}};
-  if (!BeginRefit(m, {arm.elbowLink, arm.handLink}, r.toRig)) return;
+  if (!BeginRefit(m, {arm.elbowLink, arm.handLink}, {}, r.toRig)) return;
   FitArm(r.bc, arm, r.Position(arm.elbowLink), r.Position(arm.handLink));
 }
 
 void RefitKnee(const MessageContext& m, const LegIds& leg) {
   Refit r{m, *m.bc, {}};
-  if (!BeginRefit(m, {HIPHANDLE_CHARACTER, leg.kneeLink}, r.toRig)) return;
+  if (!BeginRefit(m, {HIPHANDLE_CHARACTER, leg.kneeLink}, {}, r.toRig)) return;
   FitJointKeepingPole(r.bc, leg.knee, leg.kneePole, r.Position(leg.kneeLink));
 }
 
@@ -53,7 +63,8 @@ void RefitKnee(const MessageContext& m, const LegIds& leg) {
 // direction markers are not moved. The knee link is required, its joint unused.
 void RefitFoot(const MessageContext& m, const LegIds& leg) {
   Refit r{m, *m.bc, {}};
-  if (!BeginRefit(m, {HIPHANDLE_CHARACTER, leg.kneeLink, leg.footLink, leg.toesLink}, r.toRig)) return;
+  if (!BeginRefit(m, {HIPHANDLE_CHARACTER, leg.kneeLink, leg.footLink, leg.toesLink}, {leg.toesEndLink}, r.toRig))
+    return;
   const Matrix foot = FootFrame(r.Get(leg.ground), r.Get(leg.direction));
   const BaseObject* toesEnd = r.Link(leg.toesEndLink);
   const Vector b = r.Position(leg.toesLink);
@@ -65,7 +76,7 @@ void RefitFoot(const MessageContext& m, const LegIds& leg) {
 
 void RefitHead(const MessageContext& m, Int32) {
   Refit r{m, *m.bc, {}};
-  if (!BeginRefit(m, {HIPHANDLE_BONE_HEAD}, r.toRig)) return;
+  if (!BeginRefit(m, {HIPHANDLE_BONE_HEAD}, {HIPHANDLE_BONE_HEAD_TIP}, r.toRig)) return;
   const BaseObject* tip = r.Link(HIPHANDLE_BONE_HEAD_TIP);
   const Vector h = r.Position(HIPHANDLE_BONE_HEAD);
   const Vector t = tip ? r.Position(HIPHANDLE_BONE_HEAD_TIP) : Vector();
@@ -79,7 +90,7 @@ void RefitRightArm(const MessageContext& m, Int32) { RefitArm(m, kRightArm); }
 // thighs and the hip-down marker stay.
 void RefitHip(const MessageContext& m, Int32) {
   Refit r{m, *m.bc, {}};
-  if (!BeginRefit(m, {HIPHANDLE_CHARACTER}, r.toRig)) return;
+  if (!BeginRefit(m, {HIPHANDLE_CHARACTER}, {}, r.toRig)) return;
   const Vector p = r.Position(HIPHANDLE_CHARACTER);
   const Vector hip = r.Get(HIPHANDLE_MARKER_HIP);
   const Vector x = Normalize(r.Get(HIPHANDLE_MARKER_HIP_SIDE) - hip);
@@ -92,7 +103,7 @@ void RefitHip(const MessageContext& m, Int32) {
 
 void RefitSpine(const MessageContext& m, Int32) {
   Refit r{m, *m.bc, {}};
-  if (!BeginRefit(m, {HIPHANDLE_CHARACTER}, r.toRig)) return;
+  if (!BeginRefit(m, {HIPHANDLE_CHARACTER}, {HIPHANDLE_BONE_LOWER_SPINE, HIPHANDLE_BONE_UPPER_SPINE}, r.toRig)) return;
   if (r.Link(HIPHANDLE_BONE_LOWER_SPINE)) r.Set(HIPHANDLE_MARKER_LOWER_SPINE, r.Position(HIPHANDLE_BONE_LOWER_SPINE));
   if (r.Link(HIPHANDLE_BONE_UPPER_SPINE)) r.Set(HIPHANDLE_MARKER_UPPER_SPINE, r.Position(HIPHANDLE_BONE_UPPER_SPINE));
 }
@@ -104,6 +115,7 @@ void RefitChest(const MessageContext& m, Int32) {
   if (!BeginRefit(m,
                   {HIPHANDLE_CHARACTER, HIPHANDLE_BONE_CHEST, HIPHANDLE_BONE_NECK, HIPHANDLE_BONE_LEFT_SHOULDER,
                    HIPHANDLE_BONE_RIGHT_SHOULDER},
+                  {HIPHANDLE_BONE_LEFT_COLLAR, HIPHANDLE_BONE_RIGHT_COLLAR},
                   r.toRig))
     return;
   const Vector c = r.Position(HIPHANDLE_BONE_CHEST);
@@ -132,7 +144,7 @@ void RefitChest(const MessageContext& m, Int32) {
 // The thighs give the hip's side axis; the old hip front decides which way it faces.
 void RefitThighs(const MessageContext& m, Int32) {
   Refit r{m, *m.bc, {}};
-  if (!BeginRefit(m, {HIPHANDLE_CHARACTER, HIPHANDLE_BONE_LEFT_THIGH, HIPHANDLE_BONE_RIGHT_THIGH}, r.toRig)) return;
+  if (!BeginRefit(m, {HIPHANDLE_CHARACTER, HIPHANDLE_BONE_LEFT_THIGH, HIPHANDLE_BONE_RIGHT_THIGH}, {}, r.toRig)) return;
   const Vector p = r.Position(HIPHANDLE_CHARACTER);
   const Vector lt = r.Position(HIPHANDLE_BONE_LEFT_THIGH);
   const Vector rt = r.Position(HIPHANDLE_BONE_RIGHT_THIGH);
