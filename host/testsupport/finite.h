@@ -1,6 +1,6 @@
-// Whether a vector or a matrix holds only finite numbers (no NaN, no infinity): the check
-// the plug-ins make before they store what carries over to the next frame, under the name
-// the tests use; and the entries of a container that are not finite.
+// Whether a vector, a matrix or a container value holds only finite numbers (no NaN, no
+// infinity): the check the plug-ins make before they store what carries over to the next
+// frame, under the name the tests use; and the entries of a container that are not finite.
 #pragma once
 
 #include <limits>
@@ -14,16 +14,7 @@ inline constexpr Float kInfinity = std::numeric_limits<Float>::infinity();
 
 inline bool Finite(const Vector& v) { return IsFinite(v); }
 inline bool Finite(const Matrix& m) { return IsFinite(m); }
-
-// A Float, Vector or Matrix value holds only finite numbers; values of other types count as finite.
-inline bool Finite(const GeData& d) {
-  switch (d.GetType()) {
-    case DA_REAL: return IsFinite(d.GetFloat());
-    case DA_VECTOR: return IsFinite(d.GetVector());
-    case DA_MATRIX: return IsFinite(d.GetMatrix());
-    default: return true;
-  }
-}
+inline bool Finite(const GeData& d) { return IsFinite(d); }
 
 // The ids of the entries of `bc` that are not finite, but `except`, each followed by a
 // space; "" when every one is.

@@ -1,7 +1,9 @@
 // Creating the IK controllers: eleven new controller objects, each inserted first below
 // the rig object, placed with a local matrix built from the markers (the rig object's
 // space is the markers' space), given its set-up values and linked into its controller
-// link. Every press makes a new set and repoints the links; older sets stay unlinked.
+// link. Every press makes a new set and repoints the links; older sets stay unlinked. A
+// marker or frame point that is not finite makes the press change nothing
+// (usable_fields.h).
 #include "bone_table.h"
 #include "hiphandle_message.h"
 #include "ohiphandle.h"
@@ -9,6 +11,7 @@
 #include "oqivikfoot.h"
 #include "oqivikhand.h"
 #include "setup/new_object.h"
+#include "setup/usable_fields.h"
 
 namespace hiphandle {
 namespace {
@@ -25,6 +28,29 @@ enum : Int32 {
 };
 
 constexpr Vector kUp(0.0, 1.0, 0.0);
+
+// The markers and frame points the controllers are placed and set up from.
+constexpr Field kControllerReads[] = {
+    QIV_FIELD(HIPHANDLE_MARKER_HIP),                    QIV_FIELD(HIPHANDLE_MARKER_LEFT_KNEE),
+    QIV_FIELD(HIPHANDLE_MARKER_RIGHT_KNEE),             QIV_FIELD(HIPHANDLE_MARKER_LEFT_FOOT),
+    QIV_FIELD(HIPHANDLE_MARKER_RIGHT_FOOT),             QIV_FIELD(HIPHANDLE_MARKER_LEFT_FOOT_DIRECTION),
+    QIV_FIELD(HIPHANDLE_MARKER_RIGHT_FOOT_DIRECTION),   QIV_FIELD(HIPHANDLE_MARKER_HEAD_DIRECTION),
+    QIV_FIELD(HIPHANDLE_MARKER_HEAD),                   QIV_FIELD(HIPHANDLE_MARKER_HEAD_TOP),
+    QIV_FIELD(HIPHANDLE_MARKER_LEFT_ELBOW_POLE),        QIV_FIELD(HIPHANDLE_MARKER_RIGHT_ELBOW_POLE),
+    QIV_FIELD(HIPHANDLE_MARKER_CHEST),                  QIV_FIELD(HIPHANDLE_MARKER_CHEST_FRONT),
+    QIV_FIELD(HIPHANDLE_MARKER_CHEST_SIDE),             QIV_FIELD(HIPHANDLE_MARKER_LEFT_ELBOW),
+    QIV_FIELD(HIPHANDLE_MARKER_RIGHT_ELBOW),            QIV_FIELD(HIPHANDLE_MARKER_LEFT_WRIST),
+    QIV_FIELD(HIPHANDLE_MARKER_RIGHT_WRIST),            QIV_FIELD(HIPHANDLE_MARKER_LEFT_HAND_DIRECTION),
+    QIV_FIELD(HIPHANDLE_MARKER_RIGHT_HAND_DIRECTION),   QIV_FIELD(HIPHANDLE_MARKER_LOWER_SPINE),
+    QIV_FIELD(HIPHANDLE_MARKER_UPPER_SPINE),            QIV_FIELD(HIPHANDLE_FOOT_LEFT_ANKLE),
+    QIV_FIELD(HIPHANDLE_FOOT_LEFT_BALL),                QIV_FIELD(HIPHANDLE_FOOT_LEFT_TOE),
+    QIV_FIELD(HIPHANDLE_FOOT_LEFT_BANK_POS),            QIV_FIELD(HIPHANDLE_FOOT_LEFT_BANK_NEG),
+    QIV_FIELD(HIPHANDLE_FOOT_RIGHT_ANKLE),              QIV_FIELD(HIPHANDLE_FOOT_RIGHT_BALL),
+    QIV_FIELD(HIPHANDLE_FOOT_RIGHT_TOE),                QIV_FIELD(HIPHANDLE_FOOT_RIGHT_BANK_POS),
+    QIV_FIELD(HIPHANDLE_FOOT_RIGHT_BANK_NEG),           QIV_FIELD(HIPHANDLE_CHESTLOCAL_LEFT_COLLAR_BONE),
+    QIV_FIELD(HIPHANDLE_CHESTLOCAL_RIGHT_COLLAR_BONE),  QIV_FIELD(HIPHANDLE_CHESTLOCAL_LEFT_COLLAR),
+    QIV_FIELD(HIPHANDLE_CHESTLOCAL_RIGHT_COLLAR),
+};
 
 Vector At(const BaseContainer& bc, Int32 id) { return bc.GetVector(id); }
 
@@ -187,6 +213,7 @@ const ControllerRow kControllers[] = {
 // placed and linked but gets no set-up values.
 void CreateControllers(const MessageContext& m) {
   if (!m.doc) return;
+  if (!FieldsUsable(m, RigAction(m, "create the controllers of"), {kControllerReads})) return;
   for (const ControllerRow& row : kControllers) {
     BaseObject* ctrl = BaseObject::Alloc(row.type);
     if (!ctrl) continue;

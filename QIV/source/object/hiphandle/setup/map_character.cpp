@@ -1,16 +1,38 @@
 // Mapping an existing character onto the rig (the set-up button with a character type
 // other than 9 and a hip linked): the type's posture presets, then its joints by hierarchy
 // layout (types 0-7) or by joint names (8, 10, 11), then the markers fitted to the bones.
-// Types without a table only fit.
+// Types without a table only fit. The fit keeps directions of some old markers (the hip's
+// facing, the poles, the head and hand offsets) and measures in a frame the set-up offset
+// moves: when one of those is not finite the press changes nothing (usable_fields.h).
 #include <utility>
 #include <vector>
 
 #include "hiphandle_message.h"
 #include "ohiphandle.h"
 #include "setup/character_tables.h"
+#include "setup/usable_fields.h"
 
 namespace hiphandle {
 namespace {
+
+// What the fit reads besides the joints: the set-up offset and the markers it keeps
+// directions or frame points from.
+constexpr Field kFitReads[] = {
+    QIV_FIELD(HIPHANDLE_SETUP_OFFSET),               QIV_FIELD(HIPHANDLE_MARKER_HIP),
+    QIV_FIELD(HIPHANDLE_MARKER_HIP_FRONT),           QIV_FIELD(HIPHANDLE_MARKER_LEFT_KNEE),
+    QIV_FIELD(HIPHANDLE_MARKER_RIGHT_KNEE),          QIV_FIELD(HIPHANDLE_MARKER_LEFT_KNEE_POLE),
+    QIV_FIELD(HIPHANDLE_MARKER_RIGHT_KNEE_POLE),     QIV_FIELD(HIPHANDLE_MARKER_LOWER_SPINE),
+    QIV_FIELD(HIPHANDLE_MARKER_CHEST),               QIV_FIELD(HIPHANDLE_MARKER_CHEST_SIDE),
+    QIV_FIELD(HIPHANDLE_MARKER_CHEST_FRONT),         QIV_FIELD(HIPHANDLE_MARKER_NECK),
+    QIV_FIELD(HIPHANDLE_MARKER_LEFT_COLLAR),         QIV_FIELD(HIPHANDLE_MARKER_RIGHT_COLLAR),
+    QIV_FIELD(HIPHANDLE_MARKER_LEFT_SHOULDER),       QIV_FIELD(HIPHANDLE_MARKER_RIGHT_SHOULDER),
+    QIV_FIELD(HIPHANDLE_MARKER_LEFT_ELBOW),          QIV_FIELD(HIPHANDLE_MARKER_RIGHT_ELBOW),
+    QIV_FIELD(HIPHANDLE_MARKER_LEFT_ELBOW_POLE),     QIV_FIELD(HIPHANDLE_MARKER_RIGHT_ELBOW_POLE),
+    QIV_FIELD(HIPHANDLE_MARKER_LEFT_WRIST),          QIV_FIELD(HIPHANDLE_MARKER_RIGHT_WRIST),
+    QIV_FIELD(HIPHANDLE_MARKER_LEFT_HAND_DIRECTION), QIV_FIELD(HIPHANDLE_MARKER_RIGHT_HAND_DIRECTION),
+    QIV_FIELD(HIPHANDLE_MARKER_HEAD),                QIV_FIELD(HIPHANDLE_MARKER_HEAD_TOP),
+    QIV_FIELD(HIPHANDLE_MARKER_HEAD_DIRECTION),
+};
 
 void WritePosturePresets(BaseContainer& bc, Int32 type) {
   for (const PresetWrite& w : PosturePresets(type)) {
@@ -66,6 +88,7 @@ void RunLayout(const MessageContext& m, BaseObject* hip, std::span<const LayoutR
 void MapCharacter(const MessageContext& m) {
   BaseObject* hip = m.Link(HIPHANDLE_CHARACTER);
   if (!hip) return;
+  if (!FieldsUsable(m, RigAction(m, "map the character onto"), {kFitReads})) return;
   const Int32 type = m.bc->GetInt32(HIPHANDLE_CHARACTER_TYPE);
   WritePosturePresets(*m.bc, type);
   if (type == 5 || type == 6 || type == 10 || type == 11) MarkHipParent(hip);

@@ -1,7 +1,9 @@
 // Marker refits when a bone link, the root reference or the set-up offset is set in the
 // panel: the markers of the body part concerned are moved onto the linked joints, and the
 // rig object onto the frame of the character's root. Only joint positions count, never
-// their axes. The links are the snapshot's; a required link that is empty changes nothing.
+// their axes. The links are the snapshot's; a required link that is empty changes nothing,
+// and so does a set-up offset or an old marker the refit reads that is not finite
+// (usable_fields.h).
 #include <initializer_list>
 
 #include "bone_table.h"
@@ -9,6 +11,7 @@
 #include "frame_axes.h"
 #include "hiphandle_message.h"
 #include "ohiphandle.h"
+#include "setup/usable_fields.h"
 
 namespace hiphandle {
 namespace {
@@ -24,15 +27,24 @@ struct Refit {
   Vector Position(Int32 link) const { return JointPosition(toRig, m.Link(link)); }
 };
 
-// True when every required link is set. Then the rig frame is the hip joint's immediate
-// parent, whatever the character type (type 0 asks for exactly that), moved by the
-// set-up offset; the rig object is lined up with it. A hip joint without a parent is
+constexpr Field kSetupOffsetField[] = {QIV_FIELD(HIPHANDLE_SETUP_OFFSET)};
+// The old markers the hip refit keeps the hip's axes from.
+constexpr Field kHipAxesReads[] = {QIV_FIELD(HIPHANDLE_MARKER_HIP), QIV_FIELD(HIPHANDLE_MARKER_HIP_SIDE),
+                                   QIV_FIELD(HIPHANDLE_MARKER_HIP_FRONT)};
+
+// True when every required link is set and the fields the refit reads are usable: the
+// set-up offset, which moves the frame of a linked hip, and `reads`. Then the rig frame is
+// the hip joint's immediate parent, whatever the character type (type 0 asks for exactly
+// that), moved by the set-up offset; the rig object is lined up with it. A hip joint without a parent is
 // measured on the ground below it, where the rig object is put, as set-up does; without a
 // hip joint the frame is the identity.
-bool BeginRefit(const MessageContext& m, std::initializer_list<Int32> required, Matrix& toRig) {
+bool BeginRefit(const MessageContext& m, std::initializer_list<Int32> required, Matrix& toRig,
+                std::span<const Field> reads = {}) {
   for (Int32 id : required)
     if (!m.Link(id)) return false;
   BaseObject* hip = m.Link(HIPHANDLE_CHARACTER);
+  const std::span<const Field> offset = hip ? kSetupOffsetField : std::span<const Field>();
+  if (!FieldsUsable(m, RigAction(m, "refit the markers of"), {offset, reads})) return false;
   toRig = hip ? ~PlaceRigOnSkeleton(m.op, hip, m.Link(HIPHANDLE_ROOT_REFERENCE), 0, m.setupOffset) : Matrix();
   return true;
 }
@@ -79,7 +91,7 @@ void RefitRightArm(const MessageContext& m, Int32) { RefitArm(m, kRightArm); }
 // thighs and the hip-down marker stay.
 void RefitHip(const MessageContext& m, Int32) {
   Refit r{m, *m.bc, {}};
-  if (!BeginRefit(m, {HIPHANDLE_CHARACTER}, r.toRig)) return;
+  if (!BeginRefit(m, {HIPHANDLE_CHARACTER}, r.toRig, kHipAxesReads)) return;
   const Vector p = r.Position(HIPHANDLE_CHARACTER);
   const Vector hip = r.Get(HIPHANDLE_MARKER_HIP);
   const Vector x = Normalize(r.Get(HIPHANDLE_MARKER_HIP_SIDE) - hip);
