@@ -35,9 +35,9 @@ constexpr Field kHipAxesReads[] = {QIV_FIELD(HIPHANDLE_MARKER_HIP), QIV_FIELD(HI
 // True when every required link is set and the fields the refit reads are usable: the
 // set-up offset, which moves the frame of a linked hip, and `reads`. Then the rig frame is
 // the hip joint's immediate parent, whatever the character type (type 0 asks for exactly
-// that), moved by the set-up offset; the rig object is lined up with it. A hip joint without a parent is
-// measured on the ground below it, where the rig object is put, as set-up does; without a
-// hip joint the frame is the identity.
+// that), moved by the set-up offset; the rig object is lined up with it. A hip joint
+// without a parent is measured on the ground below it, where the rig object is put, as
+// set-up does; without a hip joint the frame is the identity.
 bool BeginRefit(const MessageContext& m, std::initializer_list<Int32> required, Matrix& toRig,
                 std::span<const Field> reads = {}) {
   for (Int32 id : required)

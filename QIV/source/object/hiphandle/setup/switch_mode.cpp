@@ -4,8 +4,9 @@
 // chest-local form those modes read; returning to 0 or 1 puts the joints back into their
 // bind pose, releases the rig and turns the local markers back into rig space. A marker,
 // local point or stored joint matrix that a switch would read and is not finite makes it
-// change nothing (usable_fields.h); refused, the walk and the bones-driven markers fall back
-// to 0 as on an unbound rig.
+// change nothing (usable_fields.h): a refused return leaves the rig bound and its joints
+// where they stand; a refused switch to 3 or 4 sets the mode back to 0, as on an unbound
+// rig.
 #include "bone_table.h"
 #include "hiphandle_message.h"
 #include "ohiphandle.h"
@@ -18,12 +19,12 @@ namespace {
 
 // The hip and chest frames and the rig-space markers that entering 3 or 4 takes into them.
 constexpr Field kToLocalReads[] = {
-    QIV_FIELD(HIPHANDLE_MARKER_HIP),         QIV_FIELD(HIPHANDLE_MARKER_HIP_SIDE),
-    QIV_FIELD(HIPHANDLE_MARKER_HIP_FRONT),   QIV_FIELD(HIPHANDLE_MARKER_LOWER_SPINE),
-    QIV_FIELD(HIPHANDLE_MARKER_LEFT_THIGH),  QIV_FIELD(HIPHANDLE_MARKER_RIGHT_THIGH),
-    QIV_FIELD(HIPHANDLE_MARKER_CHEST),       QIV_FIELD(HIPHANDLE_MARKER_CHEST_SIDE),
-    QIV_FIELD(HIPHANDLE_MARKER_CHEST_FRONT), QIV_FIELD(HIPHANDLE_MARKER_NECK),
-    QIV_FIELD(HIPHANDLE_MARKER_LEFT_COLLAR), QIV_FIELD(HIPHANDLE_MARKER_RIGHT_COLLAR),
+    QIV_FIELD(HIPHANDLE_MARKER_HIP),           QIV_FIELD(HIPHANDLE_MARKER_HIP_SIDE),
+    QIV_FIELD(HIPHANDLE_MARKER_HIP_FRONT),     QIV_FIELD(HIPHANDLE_MARKER_LOWER_SPINE),
+    QIV_FIELD(HIPHANDLE_MARKER_LEFT_THIGH),    QIV_FIELD(HIPHANDLE_MARKER_RIGHT_THIGH),
+    QIV_FIELD(HIPHANDLE_MARKER_CHEST),         QIV_FIELD(HIPHANDLE_MARKER_CHEST_SIDE),
+    QIV_FIELD(HIPHANDLE_MARKER_CHEST_FRONT),   QIV_FIELD(HIPHANDLE_MARKER_NECK),
+    QIV_FIELD(HIPHANDLE_MARKER_LEFT_COLLAR),   QIV_FIELD(HIPHANDLE_MARKER_RIGHT_COLLAR),
     QIV_FIELD(HIPHANDLE_MARKER_LEFT_SHOULDER), QIV_FIELD(HIPHANDLE_MARKER_RIGHT_SHOULDER),
 };
 

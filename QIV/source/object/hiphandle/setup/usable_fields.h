@@ -3,7 +3,8 @@
 // it got there: the panel, a script, a drag) is unusable. A command that would read one
 // says so on the console in one line, naming the rig and the field, and changes nothing:
 // it writes no value, moves and creates no object. So nothing non-finite spreads from the
-// field, and once the field is finite again the command works as if it never had been.
+// field, and once the field is finite again the command works as if it had never been
+// spoilt.
 #pragma once
 
 #include <initializer_list>
