@@ -109,7 +109,9 @@ TEST_F(CurveTest, ANonFiniteValueSetAndSetBackLeavesNoTrace) {
     const BaseContainer before = *bc;
     ASSERT_EQ(hostlayer::PanelSetParameter(object, c.id, GeData(c.hostile)), hostlayer::PanelResult::Done);
     for (Int32 id : params) {
-      if (id != c.id) EXPECT_EQ(bc->GetFloat(id), before.GetFloat(id)) << id;
+      if (id != c.id) {
+        EXPECT_EQ(bc->GetFloat(id), before.GetFloat(id)) << id;
+      }
     }
     for (int i = 0; i < 3; ++i) Run();
     EXPECT_EQ(Base(rig), Facing(at, kTowardPlusZ)) << "steered while not finite";

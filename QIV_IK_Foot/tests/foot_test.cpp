@@ -251,7 +251,9 @@ TEST_F(FootTest, ANonFiniteValueSetAndSetBackLeavesNoTrace) {
   // Sets the pose values other than `field` to 0.4 through the panel, each set posing the foot.
   const auto pose = [](BaseObject* op, Int32 field) {
     for (Int32 id : {IKFOOT_ROLL, IKFOOT_TOE_BEND, IKFOOT_BANK})
-      if (id != field) ASSERT_EQ(hostlayer::PanelSetParameter(op, id, GeData(0.4)), hostlayer::PanelResult::Done);
+      if (id != field) {
+        ASSERT_EQ(hostlayer::PanelSetParameter(op, id, GeData(0.4)), hostlayer::PanelResult::Done);
+      }
   };
   const auto posed = [](BaseObject* op) {
     const BaseContainer* c = op->GetDataInstance();

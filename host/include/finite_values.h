@@ -1,7 +1,7 @@
-// Whether a number, vector, matrix or parameter value holds only finite values (no NaN, no
+// Whether a number, vector, matrix or container value holds only finite values (no NaN, no
 // infinity). The plug-ins store what carries over from frame to frame only when it is finite
-// (a frame whose result is not keeps the last finite state instead), and the tests check
-// their results with it.
+// (a frame whose result is not keeps the last finite state instead), their commands take
+// nothing from a parameter that is not, and the tests check their results with it.
 #pragma once
 
 #include <cmath>
@@ -12,7 +12,9 @@
 inline bool IsFinite(Float x) { return std::isfinite(x); }
 inline bool IsFinite(const Vector& v) { return IsFinite(v.x) && IsFinite(v.y) && IsFinite(v.z); }
 inline bool IsFinite(const Matrix& m) { return IsFinite(m.off) && IsFinite(m.v1) && IsFinite(m.v2) && IsFinite(m.v3); }
-// A Float, Vector or Matrix value holds only finite numbers; values of other types count as finite.
+
+// A Float, Vector or Matrix value holds only finite numbers; values of other kinds (and an
+// empty one) hold no numbers and count as finite.
 inline bool IsFinite(const GeData& d) {
   switch (d.GetType()) {
     case DA_REAL: return IsFinite(d.GetFloat());

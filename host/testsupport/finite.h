@@ -1,4 +1,4 @@
-// Whether a vector, a matrix or a parameter value holds only finite numbers (no NaN, no
+// Whether a vector, a matrix or a container value holds only finite numbers (no NaN, no
 // infinity): the check the plug-ins make before they store what carries over to the next
 // frame, under the name the tests use; and the entries of a container that are not finite.
 #pragma once

@@ -77,7 +77,10 @@ std::string Number(Float x) {
 }
 std::string Numbers(std::initializer_list<Vector> vs) {
   std::string text;
-  for (const Vector& v : vs) text += (text.empty() ? "" : ",") + Number(v.x) + "," + Number(v.y) + "," + Number(v.z);
+  for (const Vector& v : vs) {
+    if (!text.empty()) text += ",";
+    text += Number(v.x) + "," + Number(v.y) + "," + Number(v.z);
+  }
   return text;
 }
 

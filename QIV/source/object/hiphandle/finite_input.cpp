@@ -8,17 +8,9 @@
 #include "hiphandle.h"
 #include "markers/marker_points.h"
 #include "ohiphandle.h"
-#include "ohiphandle_names.h"
+#include "parameter_name.h"
 
 namespace hiphandle {
-namespace {
-
-String ParameterName(Int32 id) {
-  const char* name = OhiphandleParameterName(id);
-  return name ? String(name) : String::IntToString(id);
-}
-
-}  // namespace
 
 bool TakesPanelValue(Int32 id, const GeData& value) {
   if (id == HIPHANDLE_SETUP_OFFSET || IsFinite(value)) return true;

@@ -1,7 +1,9 @@
 // Creating the IK controllers: eleven new controller objects, each inserted first below
 // the rig object, placed with a local matrix built from the markers (the rig object's
 // space is the markers' space), given its set-up values and linked into its controller
-// link. Every press makes a new set and repoints the links; older sets stay unlinked.
+// link. Every press makes a new set and repoints the links; older sets stay unlinked. A
+// marker or frame point that is not finite makes the press change nothing
+// (usable_fields.h).
 #include "bone_table.h"
 #include "hiphandle_message.h"
 #include "ohiphandle.h"
@@ -9,6 +11,7 @@
 #include "oqivikfoot.h"
 #include "oqivikhand.h"
 #include "setup/new_object.h"
+#include "setup/usable_fields.h"
 
 namespace hiphandle {
 namespace {
@@ -25,6 +28,29 @@ enum : Int32 {
 };
 
 constexpr Vector kUp(0.0, 1.0, 0.0);
+
+// The markers and frame points the controllers are placed and set up from.
+constexpr Int32 kControllerReads[] = {
+    HIPHANDLE_MARKER_HIP,                    HIPHANDLE_MARKER_LEFT_KNEE,
+    HIPHANDLE_MARKER_RIGHT_KNEE,             HIPHANDLE_MARKER_LEFT_FOOT,
+    HIPHANDLE_MARKER_RIGHT_FOOT,             HIPHANDLE_MARKER_LEFT_FOOT_DIRECTION,
+    HIPHANDLE_MARKER_RIGHT_FOOT_DIRECTION,   HIPHANDLE_MARKER_HEAD_DIRECTION,
+    HIPHANDLE_MARKER_HEAD,                   HIPHANDLE_MARKER_HEAD_TOP,
+    HIPHANDLE_MARKER_LEFT_ELBOW_POLE,        HIPHANDLE_MARKER_RIGHT_ELBOW_POLE,
+    HIPHANDLE_MARKER_CHEST,                  HIPHANDLE_MARKER_CHEST_FRONT,
+    HIPHANDLE_MARKER_CHEST_SIDE,             HIPHANDLE_MARKER_LEFT_ELBOW,
+    HIPHANDLE_MARKER_RIGHT_ELBOW,            HIPHANDLE_MARKER_LEFT_WRIST,
+    HIPHANDLE_MARKER_RIGHT_WRIST,            HIPHANDLE_MARKER_LEFT_HAND_DIRECTION,
+    HIPHANDLE_MARKER_RIGHT_HAND_DIRECTION,   HIPHANDLE_MARKER_LOWER_SPINE,
+    HIPHANDLE_MARKER_UPPER_SPINE,            HIPHANDLE_FOOT_LEFT_ANKLE,
+    HIPHANDLE_FOOT_LEFT_BALL,                HIPHANDLE_FOOT_LEFT_TOE,
+    HIPHANDLE_FOOT_LEFT_BANK_POS,            HIPHANDLE_FOOT_LEFT_BANK_NEG,
+    HIPHANDLE_FOOT_RIGHT_ANKLE,              HIPHANDLE_FOOT_RIGHT_BALL,
+    HIPHANDLE_FOOT_RIGHT_TOE,                HIPHANDLE_FOOT_RIGHT_BANK_POS,
+    HIPHANDLE_FOOT_RIGHT_BANK_NEG,           HIPHANDLE_CHESTLOCAL_LEFT_COLLAR_BONE,
+    HIPHANDLE_CHESTLOCAL_RIGHT_COLLAR_BONE,  HIPHANDLE_CHESTLOCAL_LEFT_COLLAR,
+    HIPHANDLE_CHESTLOCAL_RIGHT_COLLAR,
+};
 
 Vector At(const BaseContainer& bc, Int32 id) { return bc.GetVector(id); }
 
@@ -187,6 +213,7 @@ const ControllerRow kControllers[] = {
 // placed and linked but gets no set-up values.
 void CreateControllers(const MessageContext& m) {
   if (!m.doc) return;
+  if (!FieldsUsable(m, RigAction(m, "create the controllers of"), {kControllerReads})) return;
   for (const ControllerRow& row : kControllers) {
     BaseObject* ctrl = BaseObject::Alloc(row.type);
     if (!ctrl) continue;

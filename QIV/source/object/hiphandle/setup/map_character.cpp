@@ -1,16 +1,38 @@
 // Mapping an existing character onto the rig (the set-up button with a character type
 // other than 9 and a hip linked): the type's posture presets, then its joints by hierarchy
 // layout (types 0-7) or by joint names (8, 10, 11), then the markers fitted to the bones.
-// Types without a table only fit.
+// Types without a table only fit. The fit keeps directions of some old markers (the hip's
+// facing, the poles, the head and hand offsets) and measures in a frame the set-up offset
+// moves: when one of those is not finite the press changes nothing (usable_fields.h).
 #include <utility>
 #include <vector>
 
 #include "hiphandle_message.h"
 #include "ohiphandle.h"
 #include "setup/character_tables.h"
+#include "setup/usable_fields.h"
 
 namespace hiphandle {
 namespace {
+
+// What the fit reads besides the joints: the set-up offset and the markers it keeps
+// directions or frame points from.
+constexpr Int32 kFitReads[] = {
+    HIPHANDLE_SETUP_OFFSET,               HIPHANDLE_MARKER_HIP,
+    HIPHANDLE_MARKER_HIP_FRONT,           HIPHANDLE_MARKER_LEFT_KNEE,
+    HIPHANDLE_MARKER_RIGHT_KNEE,          HIPHANDLE_MARKER_LEFT_KNEE_POLE,
+    HIPHANDLE_MARKER_RIGHT_KNEE_POLE,     HIPHANDLE_MARKER_LOWER_SPINE,
+    HIPHANDLE_MARKER_CHEST,               HIPHANDLE_MARKER_CHEST_SIDE,
+    HIPHANDLE_MARKER_CHEST_FRONT,         HIPHANDLE_MARKER_NECK,
+    HIPHANDLE_MARKER_LEFT_COLLAR,         HIPHANDLE_MARKER_RIGHT_COLLAR,
+    HIPHANDLE_MARKER_LEFT_SHOULDER,       HIPHANDLE_MARKER_RIGHT_SHOULDER,
+    HIPHANDLE_MARKER_LEFT_ELBOW,          HIPHANDLE_MARKER_RIGHT_ELBOW,
+    HIPHANDLE_MARKER_LEFT_ELBOW_POLE,     HIPHANDLE_MARKER_RIGHT_ELBOW_POLE,
+    HIPHANDLE_MARKER_LEFT_WRIST,          HIPHANDLE_MARKER_RIGHT_WRIST,
+    HIPHANDLE_MARKER_LEFT_HAND_DIRECTION, HIPHANDLE_MARKER_RIGHT_HAND_DIRECTION,
+    HIPHANDLE_MARKER_HEAD,                HIPHANDLE_MARKER_HEAD_TOP,
+    HIPHANDLE_MARKER_HEAD_DIRECTION,
+};
 
 void WritePosturePresets(BaseContainer& bc, Int32 type) {
   for (const PresetWrite& w : PosturePresets(type)) {
@@ -66,6 +88,7 @@ void RunLayout(const MessageContext& m, BaseObject* hip, std::span<const LayoutR
 void MapCharacter(const MessageContext& m) {
   BaseObject* hip = m.Link(HIPHANDLE_CHARACTER);
   if (!hip) return;
+  if (!FieldsUsable(m, RigAction(m, "map the character onto"), {kFitReads})) return;
   const Int32 type = m.bc->GetInt32(HIPHANDLE_CHARACTER_TYPE);
   WritePosturePresets(*m.bc, type);
   if (type == 5 || type == 6 || type == 10 || type == 11) MarkHipParent(hip);

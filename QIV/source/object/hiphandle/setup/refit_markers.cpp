@@ -1,7 +1,9 @@
 // Marker refits when a bone link, the root reference or the set-up offset is set in the
 // panel: the markers of the body part concerned are moved onto the linked joints, and the
 // rig object onto the frame of the character's root. Only joint positions count, never
-// their axes. The links are the snapshot's; a required link that is empty changes nothing.
+// their axes. The links are the snapshot's; a required link that is empty changes nothing,
+// and so does a joint the refit measures that stands at no finite place (finite_input.h),
+// or a set-up offset or an old marker it reads that is not finite (usable_fields.h).
 #include <initializer_list>
 
 #include "bone_table.h"
@@ -10,6 +12,7 @@
 #include "frame_axes.h"
 #include "hiphandle_message.h"
 #include "ohiphandle.h"
+#include "setup/usable_fields.h"
 
 namespace hiphandle {
 namespace {
@@ -25,15 +28,21 @@ struct Refit {
   Vector Position(Int32 link) const { return JointPosition(toRig, m.Link(link)); }
 };
 
-// True when every required link is set and every object the refit measures stands at a
-// finite place: the hip joint, its parent and the root reference, which place the rig, and
-// the joints of the required and optional links. Then the rig frame is the hip joint's
-// immediate parent, whatever the character type (type 0 asks for exactly that), moved by
-// the set-up offset; the rig object is lined up with it. A hip joint without a parent is
-// measured on the ground below it, where the rig object is put, as set-up does; without a
-// hip joint the frame is the identity.
+constexpr Int32 kSetupOffsetField[] = {HIPHANDLE_SETUP_OFFSET};
+// The old markers the hip refit keeps the hip's axes from.
+constexpr Int32 kHipAxesReads[] = {HIPHANDLE_MARKER_HIP, HIPHANDLE_MARKER_HIP_SIDE,
+                                   HIPHANDLE_MARKER_HIP_FRONT};
+
+// True when every required link is set, every object the refit measures stands at a finite
+// place (the hip joint, its parent and the root reference, which place the rig, and the
+// joints of the required and optional links) and the fields the refit reads are usable (the
+// set-up offset, which moves the frame of a linked hip, and `reads`). Then the rig frame is
+// the hip joint's immediate parent, whatever the character type (type 0 asks for exactly
+// that), moved by the set-up offset; the rig object is lined up with it. A hip joint without
+// a parent is measured on the ground below it, where the rig object is put, as set-up does;
+// without a hip joint the frame is the identity.
 bool BeginRefit(const MessageContext& m, std::initializer_list<Int32> required, std::initializer_list<Int32> optional,
-                Matrix& toRig) {
+                Matrix& toRig, std::span<const Int32> reads = {}) {
   for (Int32 id : required)
     if (!m.Link(id)) return false;
   BaseObject* hip = m.Link(HIPHANDLE_CHARACTER);
@@ -43,6 +52,8 @@ bool BeginRefit(const MessageContext& m, std::initializer_list<Int32> required, 
   for (const auto& links : {required, optional})
     for (Int32 id : links)
       if (!TakesJoint(m.Link(id))) return false;
+  const std::span<const Int32> offset = hip ? kSetupOffsetField : std::span<const Int32>();
+  if (!FieldsUsable(m, RigAction(m, "refit the markers of"), {offset, reads})) return false;
   toRig = hip ? ~PlaceRigOnSkeleton(m.op, hip, m.Link(HIPHANDLE_ROOT_REFERENCE), 0, m.setupOffset) : Matrix();
   return true;
 }
@@ -90,7 +101,7 @@ void RefitRightArm(const MessageContext& m, Int32) { RefitArm(m, kRightArm); }
 // thighs and the hip-down marker stay.
 void RefitHip(const MessageContext& m, Int32) {
   Refit r{m, *m.bc, {}};
-  if (!BeginRefit(m, {HIPHANDLE_CHARACTER}, {}, r.toRig)) return;
+  if (!BeginRefit(m, {HIPHANDLE_CHARACTER}, {}, r.toRig, kHipAxesReads)) return;
   const Vector p = r.Position(HIPHANDLE_CHARACTER);
   const Vector hip = r.Get(HIPHANDLE_MARKER_HIP);
   const Vector x = Normalize(r.Get(HIPHANDLE_MARKER_HIP_SIDE) - hip);

@@ -2,15 +2,42 @@
 // driving the markers (4) need a bound rig: an unbound rig falls back to 0. Entering 3 or 4
 // gives the rig its pose tag and turns the trunk and shoulder markers into the hip- and
 // chest-local form those modes read; returning to 0 or 1 puts the joints back into their
-// bind pose, releases the rig and turns the local markers back into rig space.
+// bind pose, releases the rig and turns the local markers back into rig space. A marker,
+// local point or stored joint matrix that a switch would read and is not finite makes it
+// change nothing (usable_fields.h): a refused return leaves the rig bound and its joints
+// where they stand; a refused switch to 3 or 4 sets the mode back to 0, as on an unbound
+// rig.
 #include "bone_table.h"
 #include "hiphandle_message.h"
 #include "ohiphandle.h"
 #include "setup/bind_data.h"
 #include "setup/bind_frames.h"
+#include "setup/usable_fields.h"
 
 namespace hiphandle {
 namespace {
+
+// The hip and chest frames and the rig-space markers that entering 3 or 4 takes into them.
+constexpr Int32 kToLocalReads[] = {
+    HIPHANDLE_MARKER_HIP,           HIPHANDLE_MARKER_HIP_SIDE,
+    HIPHANDLE_MARKER_HIP_FRONT,     HIPHANDLE_MARKER_LOWER_SPINE,
+    HIPHANDLE_MARKER_LEFT_THIGH,    HIPHANDLE_MARKER_RIGHT_THIGH,
+    HIPHANDLE_MARKER_CHEST,         HIPHANDLE_MARKER_CHEST_SIDE,
+    HIPHANDLE_MARKER_CHEST_FRONT,   HIPHANDLE_MARKER_NECK,
+    HIPHANDLE_MARKER_LEFT_COLLAR,   HIPHANDLE_MARKER_RIGHT_COLLAR,
+    HIPHANDLE_MARKER_LEFT_SHOULDER, HIPHANDLE_MARKER_RIGHT_SHOULDER,
+};
+
+// The same frames and the local points that returning to 0 or 1 takes back into rig space.
+constexpr Int32 kToRigReads[] = {
+    HIPHANDLE_MARKER_HIP,                 HIPHANDLE_MARKER_HIP_SIDE,
+    HIPHANDLE_MARKER_HIP_FRONT,           HIPHANDLE_HIPLOCAL_LOWER_SPINE,
+    HIPHANDLE_HIPLOCAL_LEFT_THIGH,        HIPHANDLE_HIPLOCAL_RIGHT_THIGH,
+    HIPHANDLE_MARKER_CHEST,               HIPHANDLE_MARKER_CHEST_SIDE,
+    HIPHANDLE_MARKER_CHEST_FRONT,         HIPHANDLE_CHESTLOCAL_NECK,
+    HIPHANDLE_CHESTLOCAL_LEFT_COLLAR,     HIPHANDLE_CHESTLOCAL_RIGHT_COLLAR,
+    HIPHANDLE_CHESTLOCAL_LEFT_SHOULDER,   HIPHANDLE_CHESTLOCAL_RIGHT_SHOULDER,
+};
 
 void AddPoseTag(BaseObject* op) {
   if (op->GetTag(kPoseTagType)) return;
@@ -76,15 +103,20 @@ void SwitchMode(const MessageContext& m, Int32) {
   BaseContainer& bc = *m.bc;
   const Int32 mode = bc.GetInt32(HIPHANDLE_MODE);
   const Bool bound = bc.GetBool(HIPHANDLE_BOUND);
+  const String action = RigAction(m, "switch") + " to mode " + String::IntToString(mode);
   if (mode == 3 || mode == 4) {
-    if (!bound) {
+    if (!bound || !FieldsUsable(m, action, {kToLocalReads})) {
       bc.SetInt32(HIPHANDLE_MODE, 0);
       return;
     }
     AddPoseTag(m.op);
     ToLocalMarkers(bc);
   } else if (mode == 0 || mode == 1) {
-    if (bound) RestoreBindPose(m);
+    if (!FieldsUsable(m, action, {kToRigReads})) return;
+    if (bound) {
+      if (!FieldsUsable(m, action, kLocalBindMatrices.first, kLocalBindMatrices.last)) return;
+      RestoreBindPose(m);
+    }
     bc.SetBool(HIPHANDLE_BOUND, false);
     ToRigMarkers(bc);
   }
