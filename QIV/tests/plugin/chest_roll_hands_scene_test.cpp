@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr Int32 kRigType = 1036581;
 
 // The walk's own largest hand tip step at speed 0.5 in world terms is just below 12 units
 // (below 8 in the rig's, the rest is the walk carrying the rig forward).
@@ -44,9 +43,7 @@ Float TurnBetween(const Matrix& a, const Matrix& b) {
 class ChestRollHandsTest : public qivtest::SceneScriptTest {
  protected:
   static void SetUpTestSuite() {
-    LoadLibraries({{kRigType, "QIV"}, {1036700, "QIV_Tag"}, {1037199, "QIV_IK_Hand"}, {1037191, "QIV_IK_Elbow"},
-                   {1037114, "QIV_IK_Foot"}, {1037150, "QIV_IK_Knee"}, {1037152, "QIV_IK_Head"},
-                   {1037038, "QIV_IK_Chest"}, {1037033, "QIV_IK_Hip"}});
+    LoadCharacterLibraries();
   }
   void SetUp() override {
     DocTest::SetUp();

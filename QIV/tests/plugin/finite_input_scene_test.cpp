@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr Int32 kRigType = 1036581;
 
 // The walking rig: set up, with controllers, bound and walking for 21 frames.
 const std::vector<std::string> kWalking = {
@@ -125,9 +124,7 @@ std::string Differences(BaseDocument* a, BaseDocument* b) {
 class FiniteInputSceneTest : public qivtest::SceneScriptTest, public ::testing::WithParamInterface<Hostile> {
  protected:
   static void SetUpTestSuite() {
-    LoadLibraries({{kRigType, "QIV"}, {1036700, "QIV_Tag"}, {1037199, "QIV_IK_Hand"}, {1037191, "QIV_IK_Elbow"},
-                   {1037114, "QIV_IK_Foot"}, {1037150, "QIV_IK_Knee"}, {1037152, "QIV_IK_Head"},
-                   {1037038, "QIV_IK_Chest"}, {1037033, "QIV_IK_Hip"}});
+    LoadCharacterLibraries();
   }
   void SetUp() override {
     DocTest::SetUp();

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr Int32 kRigType = 1036581;
 
 // Every role the long-name table fills, plus the hip linked by hand.
 constexpr Int32 kMappedLinks[] = {
@@ -56,9 +55,7 @@ constexpr Bone kLimbBones[] = {
 class OwnCharacterSceneTest : public qivtest::SceneScriptTest {
  protected:
   static void SetUpTestSuite() {
-    LoadLibraries({{kRigType, "QIV"}, {1036700, "QIV_Tag"}, {1037199, "QIV_IK_Hand"}, {1037191, "QIV_IK_Elbow"},
-                   {1037114, "QIV_IK_Foot"}, {1037150, "QIV_IK_Knee"}, {1037152, "QIV_IK_Head"},
-                   {1037038, "QIV_IK_Chest"}, {1037033, "QIV_IK_Hip"}});
+    LoadCharacterLibraries();
   }
   void SetUp() override {
     DocTest::SetUp();

@@ -30,6 +30,12 @@ class SceneScriptTest : public DocTest {
       ASSERT_TRUE(status.started) << status.error;
     }
   }
+  // The libraries of a whole character: the rig, its pose tag and the seven controllers.
+  static void LoadCharacterLibraries() {
+    LoadLibraries({{1036581, "QIV"}, {1036700, "QIV_Tag"}, {1037199, "QIV_IK_Hand"}, {1037191, "QIV_IK_Elbow"},
+                   {1037114, "QIV_IK_Foot"}, {1037150, "QIV_IK_Knee"}, {1037152, "QIV_IK_Head"},
+                   {1037038, "QIV_IK_Chest"}, {1037033, "QIV_IK_Hip"}});
+  }
   // `folder`: the start of the output folder's name; the folder is the running test's own.
   void SetUpScript(const std::string& folder) {
     out = FreshTestFolder(folder);
