@@ -16,27 +16,27 @@
 namespace hiphandle {
 namespace {
 
-// The set-up offset and the markers the bind frames and the refreshed points are built from.
+// The set-up offset and the markers the bind frames and the refreshed points are built from,
+// besides the upper body's (kUpperBodyMarkers).
 constexpr Int32 kBindReads[] = {
-    HIPHANDLE_SETUP_OFFSET,                HIPHANDLE_MARKER_HIP,
-    HIPHANDLE_MARKER_HIP_SIDE,             HIPHANDLE_MARKER_HIP_FRONT,
-    HIPHANDLE_MARKER_LEFT_THIGH,           HIPHANDLE_MARKER_RIGHT_THIGH,
-    HIPHANDLE_MARKER_LEFT_KNEE,            HIPHANDLE_MARKER_RIGHT_KNEE,
-    HIPHANDLE_MARKER_LEFT_KNEE_POLE,       HIPHANDLE_MARKER_RIGHT_KNEE_POLE,
-    HIPHANDLE_MARKER_LEFT_FOOT,            HIPHANDLE_MARKER_LEFT_FOOT_DIRECTION,
-    HIPHANDLE_MARKER_RIGHT_FOOT,           HIPHANDLE_MARKER_RIGHT_FOOT_DIRECTION,
-    HIPHANDLE_MARKER_LOWER_SPINE,          HIPHANDLE_MARKER_UPPER_SPINE,
-    HIPHANDLE_MARKER_CHEST,                HIPHANDLE_MARKER_CHEST_SIDE,
-    HIPHANDLE_MARKER_CHEST_FRONT,          HIPHANDLE_MARKER_NECK,
-    HIPHANDLE_MARKER_LEFT_COLLAR,          HIPHANDLE_MARKER_RIGHT_COLLAR,
-    HIPHANDLE_MARKER_LEFT_SHOULDER,        HIPHANDLE_MARKER_RIGHT_SHOULDER,
-    HIPHANDLE_MARKER_LEFT_ELBOW,           HIPHANDLE_MARKER_RIGHT_ELBOW,
-    HIPHANDLE_MARKER_LEFT_ELBOW_POLE,      HIPHANDLE_MARKER_RIGHT_ELBOW_POLE,
-    HIPHANDLE_MARKER_LEFT_WRIST,           HIPHANDLE_MARKER_RIGHT_WRIST,
-    HIPHANDLE_MARKER_LEFT_HAND_DIRECTION,  HIPHANDLE_MARKER_RIGHT_HAND_DIRECTION,
-    HIPHANDLE_MARKER_LEFT_HAND_TIP,        HIPHANDLE_MARKER_RIGHT_HAND_TIP,
-    HIPHANDLE_MARKER_HEAD,                 HIPHANDLE_MARKER_HEAD_TOP,
-    HIPHANDLE_MARKER_HEAD_DIRECTION,
+    HIPHANDLE_SETUP_OFFSET,
+    HIPHANDLE_MARKER_HIP,
+    HIPHANDLE_MARKER_HIP_SIDE,
+    HIPHANDLE_MARKER_HIP_FRONT,
+    HIPHANDLE_MARKER_LEFT_THIGH,
+    HIPHANDLE_MARKER_RIGHT_THIGH,
+    HIPHANDLE_MARKER_LEFT_KNEE,
+    HIPHANDLE_MARKER_RIGHT_KNEE,
+    HIPHANDLE_MARKER_LEFT_KNEE_POLE,
+    HIPHANDLE_MARKER_RIGHT_KNEE_POLE,
+    HIPHANDLE_MARKER_LEFT_FOOT,
+    HIPHANDLE_MARKER_LEFT_FOOT_DIRECTION,
+    HIPHANDLE_MARKER_RIGHT_FOOT,
+    HIPHANDLE_MARKER_RIGHT_FOOT_DIRECTION,
+    HIPHANDLE_MARKER_LOWER_SPINE,
+    HIPHANDLE_MARKER_UPPER_SPINE,
+    HIPHANDLE_MARKER_LEFT_HAND_TIP,
+    HIPHANDLE_MARKER_RIGHT_HAND_TIP,
 };
 
 // What every step works with: the joints are measured in the skeleton frame R.
@@ -288,7 +288,7 @@ void Bind(const MessageContext& m) {
     bc.SetBool(HIPHANDLE_BOUND, false);
     return;
   }
-  if (!FieldsUsable(m, RigAction(m, "bind"), {kBindReads})) return;
+  if (!FieldsUsable(m, RigAction(m, "bind"), {kBindReads, kUpperBodyMarkers})) return;
   // Only the joints this bind stores are put back on a return to marker editing: a joint
   // linked after it keeps its pose, even after an unbind wrote identities everywhere.
   for (Int32 id = kLocalBindMatrices.first; id <= kLocalBindMatrices.last; ++id) bc.RemoveData(id);

@@ -16,22 +16,16 @@ namespace hiphandle {
 namespace {
 
 // What the fit reads besides the joints: the set-up offset and the markers it keeps
-// directions or frame points from.
+// directions or frame points from, besides the upper body's (kUpperBodyMarkers).
 constexpr Int32 kFitReads[] = {
-    HIPHANDLE_SETUP_OFFSET,               HIPHANDLE_MARKER_HIP,
-    HIPHANDLE_MARKER_HIP_FRONT,           HIPHANDLE_MARKER_LEFT_KNEE,
-    HIPHANDLE_MARKER_RIGHT_KNEE,          HIPHANDLE_MARKER_LEFT_KNEE_POLE,
-    HIPHANDLE_MARKER_RIGHT_KNEE_POLE,     HIPHANDLE_MARKER_LOWER_SPINE,
-    HIPHANDLE_MARKER_CHEST,               HIPHANDLE_MARKER_CHEST_SIDE,
-    HIPHANDLE_MARKER_CHEST_FRONT,         HIPHANDLE_MARKER_NECK,
-    HIPHANDLE_MARKER_LEFT_COLLAR,         HIPHANDLE_MARKER_RIGHT_COLLAR,
-    HIPHANDLE_MARKER_LEFT_SHOULDER,       HIPHANDLE_MARKER_RIGHT_SHOULDER,
-    HIPHANDLE_MARKER_LEFT_ELBOW,          HIPHANDLE_MARKER_RIGHT_ELBOW,
-    HIPHANDLE_MARKER_LEFT_ELBOW_POLE,     HIPHANDLE_MARKER_RIGHT_ELBOW_POLE,
-    HIPHANDLE_MARKER_LEFT_WRIST,          HIPHANDLE_MARKER_RIGHT_WRIST,
-    HIPHANDLE_MARKER_LEFT_HAND_DIRECTION, HIPHANDLE_MARKER_RIGHT_HAND_DIRECTION,
-    HIPHANDLE_MARKER_HEAD,                HIPHANDLE_MARKER_HEAD_TOP,
-    HIPHANDLE_MARKER_HEAD_DIRECTION,
+    HIPHANDLE_SETUP_OFFSET,
+    HIPHANDLE_MARKER_HIP,
+    HIPHANDLE_MARKER_HIP_FRONT,
+    HIPHANDLE_MARKER_LEFT_KNEE,
+    HIPHANDLE_MARKER_RIGHT_KNEE,
+    HIPHANDLE_MARKER_LEFT_KNEE_POLE,
+    HIPHANDLE_MARKER_RIGHT_KNEE_POLE,
+    HIPHANDLE_MARKER_LOWER_SPINE,
 };
 
 void WritePosturePresets(BaseContainer& bc, Int32 type) {
@@ -88,7 +82,7 @@ void RunLayout(const MessageContext& m, BaseObject* hip, std::span<const LayoutR
 void MapCharacter(const MessageContext& m) {
   BaseObject* hip = m.Link(HIPHANDLE_CHARACTER);
   if (!hip) return;
-  if (!FieldsUsable(m, RigAction(m, "map the character onto"), {kFitReads})) return;
+  if (!FieldsUsable(m, RigAction(m, "map the character onto"), {kFitReads, kUpperBodyMarkers})) return;
   const Int32 type = m.bc->GetInt32(HIPHANDLE_CHARACTER_TYPE);
   WritePosturePresets(*m.bc, type);
   if (type == 5 || type == 6 || type == 10 || type == 11) MarkHipParent(hip);

@@ -11,6 +11,7 @@
 #include <span>
 
 #include "hiphandle_message.h"
+#include "ohiphandle.h"
 
 namespace hiphandle {
 
@@ -23,6 +24,20 @@ bool FieldsUsable(const MessageContext& m, const String& action, std::initialize
 
 // As above for the entries `first` to `last` that the container holds.
 bool FieldsUsable(const MessageContext& m, const String& action, Int32 first, Int32 last);
+
+// The chest, neck, collar, arm and head markers, which mapping and bind both measure from.
+inline constexpr Int32 kUpperBodyMarkers[] = {
+    HIPHANDLE_MARKER_CHEST,               HIPHANDLE_MARKER_CHEST_SIDE,
+    HIPHANDLE_MARKER_CHEST_FRONT,         HIPHANDLE_MARKER_NECK,
+    HIPHANDLE_MARKER_LEFT_COLLAR,         HIPHANDLE_MARKER_RIGHT_COLLAR,
+    HIPHANDLE_MARKER_LEFT_SHOULDER,       HIPHANDLE_MARKER_RIGHT_SHOULDER,
+    HIPHANDLE_MARKER_LEFT_ELBOW,          HIPHANDLE_MARKER_RIGHT_ELBOW,
+    HIPHANDLE_MARKER_LEFT_ELBOW_POLE,     HIPHANDLE_MARKER_RIGHT_ELBOW_POLE,
+    HIPHANDLE_MARKER_LEFT_WRIST,          HIPHANDLE_MARKER_RIGHT_WRIST,
+    HIPHANDLE_MARKER_LEFT_HAND_DIRECTION, HIPHANDLE_MARKER_RIGHT_HAND_DIRECTION,
+    HIPHANDLE_MARKER_HEAD,                HIPHANDLE_MARKER_HEAD_TOP,
+    HIPHANDLE_MARKER_HEAD_DIRECTION,
+};
 
 // "<verb> <rig name>": the action of FieldsUsable for a command on this rig.
 String RigAction(const MessageContext& m, const char* verb);
