@@ -29,7 +29,9 @@ std::string NonFiniteInDocument(BaseDocument* doc, const BaseObject* except) {
   std::string found;
   const BaseTime now = doc->GetTime();
   hostlayer::ForEachObject(doc, [&](BaseObject* op) {
-    if (!found.empty() || op == except) return;
+    if (!found.empty()) return;
+    for (const BaseObject* up = op; up; up = up->GetUp())
+      if (up == except) return;
     std::string here = NonFiniteIn(op, now);
     if (!Finite(op->GetMl()) || !Finite(op->GetMg())) here += "matrix ";
     for (BaseTag* t = op->GetFirstTag(); t; t = t->GetNext()) here += NonFiniteIn(t, now);

@@ -9,7 +9,8 @@
 namespace crowd {
 
 // What of the first object with a non-finite value is not finite (its name first); "" when
-// every object but `except`, with its tags and keys at the document's time, is finite.
+// every object, with its tags and keys at the document's time, is finite, but `except` and
+// what hangs below it.
 std::string NonFiniteInDocument(BaseDocument* doc, const BaseObject* except = nullptr);
 
 }  // namespace crowd

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "container_diff.h"
+#include "document_state.h"
 #include "finite.h"
+#include "finite_check.h"
 #include "hostlayer/host.h"
 #include "scene_script_fixture.h"
 
@@ -83,44 +84,6 @@ std::string Numbers(std::initializer_list<Vector> vs) {
   return text;
 }
 
-// What of the document is not finite, but `except` and what hangs below it; "" when all is.
-std::string NonFinite(BaseDocument* doc, const BaseObject* except) {
-  std::string found;
-  hostlayer::ForEachObject(doc, [&](BaseObject* op) {
-    for (const BaseObject* up = op; up; up = up->GetUp())
-      if (up == except) return;
-    std::string here = NonFiniteEntries(*op->GetDataInstance());
-    if (!Finite(op->GetMg())) here += "matrix ";
-    for (BaseTag* t = op->GetFirstTag(); t; t = t->GetNext()) here += NonFiniteEntries(*t->GetDataInstance());
-    if (!here.empty()) found += op->GetName().GetStd() + ": " + here;
-  });
-  return found;
-}
-
-// Where two documents made by scripts differ: objects, their places, their and their tags'
-// plain values.
-std::string Differences(BaseDocument* a, BaseDocument* b) {
-  std::vector<BaseObject*> others;
-  hostlayer::ForEachObject(b, [&](BaseObject* op) { others.push_back(op); });
-  std::string found;
-  size_t i = 0;
-  hostlayer::ForEachObject(a, [&](BaseObject* op) {
-    if (i >= others.size()) return void(found += "more objects ");
-    const BaseObject* other = others[i++];
-    const std::string name = op->GetName().GetStd();
-    if (other->GetName().GetStd() != name || other->GetType() != op->GetType()) found += name + ": another object ";
-    if (other->GetMg() != op->GetMg()) found += name + ": matrix ";
-    for (Int32 id : rigtest::ChangedIds(*op->GetDataInstance(), *other->GetDataInstance()))
-      found += name + ": " + std::to_string(id) + " ";
-    const BaseTag* otherTag = other->GetFirstTag();
-    for (const BaseTag* t = op->GetFirstTag(); t; t = t->GetNext(), otherTag = otherTag ? otherTag->GetNext() : nullptr)
-      if (!otherTag || !rigtest::ChangedIds(*t->GetDataInstance(), *otherTag->GetDataInstance()).empty())
-        found += name + ": tag ";
-  });
-  if (i != others.size()) found += "fewer objects ";
-  return found;
-}
-
 class FiniteInputSceneTest : public qivtest::SceneScriptTest, public ::testing::WithParamInterface<Hostile> {
  protected:
   static void SetUpTestSuite() {
@@ -180,14 +143,14 @@ TEST_P(FiniteInputSceneTest, NothingTakesANonFiniteValueFromIt) {
   for (const std::string& line : h.walking ? kWalkingOn : kBoundAndWalking) rest.push_back(line);
   for (const std::string& line : rest) {
     RunLines({line});
-    ASSERT_EQ(NonFinite(doc, spoilt), "") << "after " << line;
+    ASSERT_EQ(crowd::NonFiniteInDocument(doc, spoilt), "") << "after " << line;
     if (line == mend) spoilt = nullptr;
   }
   EXPECT_EQ(hostlayer::ConsoleLines(), std::vector<std::string>{h.console});
 
   lines.insert(lines.end(), rest.begin(), rest.end());
   RunWithout(lines);
-  EXPECT_EQ(Differences(doc, without), "");
+  EXPECT_EQ(rigtest::Differences(rigtest::StateOf(doc), rigtest::StateOf(without)), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostiles, FiniteInputSceneTest, ::testing::ValuesIn(kHostiles),

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "container_diff.h"
+#include "document_state.h"
 #include "finite.h"
 #include "finite_check.h"
 #include "hostlayer/host.h"
@@ -26,41 +26,6 @@ GeData Spoilt(const GeData& sound, Float x) {
     case DA_MATRIX: return GeData(Matrix(Vector(x, x, x), Vector(x, x, x), Vector(x, x, x), Vector(x, x, x)));
     default: return GeData(x);
   }
-}
-
-// One object of a document as the comparison sees it: its place and its container's, and
-// its tags', values.
-struct ObjectState {
-  std::string name;
-  Matrix mg, ml;
-  std::vector<BaseContainer> containers;
-};
-
-std::vector<ObjectState> StateOf(BaseDocument* doc) {
-  std::vector<ObjectState> out;
-  auto container = [](BaseList2D* node) { return node->GetDataInstance() ? *node->GetDataInstance() : BaseContainer(); };
-  hostlayer::ForEachObject(doc, [&](BaseObject* op) {
-    ObjectState s{op->GetName().GetStd(), op->GetMg(), op->GetMl(), {container(op)}};
-    for (BaseTag* t = op->GetFirstTag(); t; t = t->GetNext()) s.containers.push_back(container(t));
-    out.push_back(std::move(s));
-  });
-  return out;
-}
-
-// What differs between two documents' states, object by object; "" when nothing does.
-std::string Differences(const std::vector<ObjectState>& a, const std::vector<ObjectState>& b) {
-  if (a.size() != b.size()) return "object count " + std::to_string(a.size()) + " and " + std::to_string(b.size());
-  std::string found;
-  for (size_t i = 0; i < a.size(); ++i) {
-    std::string here;
-    if (a[i].name != b[i].name) here += "name " + b[i].name + " ";
-    if (!(a[i].mg == b[i].mg) || !(a[i].ml == b[i].ml)) here += "matrix ";
-    if (a[i].containers.size() != b[i].containers.size()) here += "tags ";
-    for (size_t k = 0; k < a[i].containers.size() && k < b[i].containers.size(); ++k)
-      for (Int32 id : rigtest::ChangedIds(a[i].containers[k], b[i].containers[k])) here += std::to_string(id) + " ";
-    if (!here.empty()) found += a[i].name + ": " + here + "\n";
-  }
-  return found;
 }
 
 // A script run on a document of its own; lines "! ..." run only in a spoilt run, and in it
@@ -233,12 +198,12 @@ class NonFiniteFieldCaseTest : public NonFiniteFieldsTest, public testing::WithP
 TEST_P(NonFiniteFieldCaseTest, OnceMendedTheWorkEndsAsIfTheValueHadNeverBeenSpoilt) {
   const Case& c = GetParam();
   std::string error;
-  std::vector<ObjectState> never;
+  std::vector<rigtest::ObjectState> never;
   {
     ScriptRun sound(out.string(), false, 0.0, "");
     ASSERT_TRUE(sound.Lines(c.lines, &error)) << error;
     ASSERT_TRUE(sound.Rig()->GetInt32(HIPHANDLE_MODE) == 3 && sound.Rig()->GetBool(HIPHANDLE_BOUND)) << "walks";
-    never = StateOf(sound.Doc());
+    never = rigtest::StateOf(sound.Doc());
   }
   ASSERT_GT(never.size(), 30u);
   ASSERT_EQ(hostlayer::ConsoleLines(), std::vector<std::string>{});
@@ -250,7 +215,7 @@ TEST_P(NonFiniteFieldCaseTest, OnceMendedTheWorkEndsAsIfTheValueHadNeverBeenSpoi
     EXPECT_EQ(std::vector<std::string>(hostlayer::ConsoleLines().begin() + printed, hostlayer::ConsoleLines().end()),
               c.console);
     EXPECT_EQ(crowd::NonFiniteInDocument(spoilt.Doc()), "");
-    EXPECT_EQ(Differences(never, StateOf(spoilt.Doc())), "");
+    EXPECT_EQ(rigtest::Differences(never, rigtest::StateOf(spoilt.Doc())), "");
   }
 }
 
